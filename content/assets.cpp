@@ -1,0 +1,3 @@
+#include "assets.h"
+bool GameInitFailed = false;
+void GameInit(void) {}

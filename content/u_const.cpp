@@ -1,0 +1,94 @@
+#include "u_const.h"
+
+#include "cp1251.h"
+
+// Name, Folder, Kind, FireDelay, Recoil, BarrelLength, ClipSize, MaxClips, Damage
+TWeapon Weapons[WeaponCount] = {
+    {CP1251("ПМ"), "Pistol", 0, 1, 4, 12, 30, 0, 15},
+    {"Ak47", "Ak47", 1, 13, 4, 24, 30, 4, 55},
+    {"M4a1", "M4a1", 1, 13, 4, 24, 30, 4, 45},
+    {CP1251("Граната"), "HE", 2, 13, 4, 24, 1, 0, 45},
+    {"Knock", "Knock", 1, 8, 5, 24, 50, 4, 35},
+};
+
+// Hand1, Hand2, Palm1, Palm2, WeaponAngle, Grip, Automatic
+const TWeaponPose WeaponPoses[WeaponPoseCount] = {
+    {15, 30, -15, -30, 0, 4, false},
+    {45, 0, -45, 0, 0, 4, true},
+    {-130, 45, -100, -45, 0, 4, false},
+};
+
+// Name, Health, ScoreFactor, Speed, Ordinary
+TZombieClass ZombieClasses[ZombieClassCount] = {
+    {"Ossmarch", 80, 0.1f, 0.06f, true},
+    {"Vorkanth", 180, 0.2f, 0.05f, true},
+    {"Stone", 1000, 0.4f, 0.04f, false},
+};
+
+const TDiff Difficulties[DifficultyCount] = {
+    {0.5f, CP1251("Легко. Играть очень легко,\rзомби охотно кушают свинец.")},
+    {0.8f, CP1251("Средне. Желательно носить с\rсобой патроны.")},
+    {1.0f, CP1251("Тяжело. Без гранат не обойтись.")},
+    {1.5f, CP1251("Мне ни за что не пройти!\rЯ самоубийца.")},
+};
+
+// MaxZombies, ZombieHealthFactor, MaxHealth, ScoreToNext
+const TLevel Levels[LevelCount] = {
+    {15, 0.5f, 500, 600},
+    {20, 1.0f, 550, 1000},
+    {25, 1.2f, 600, 2000},
+    {30, 1.4f, 800, 4000},
+    {35, 1.6f, 900, 8000},
+    {40, 1.8f, 1000, 999999},
+};
+
+static constexpr int32_t Rgb(int32_t R, int32_t G, int32_t B)
+{
+    return R + 256 * G + 65536 * B;
+}
+
+// Colour, HitPoints, DebrisClass
+const TLegendEntry MapLegend[MaterialCount + 1] = {
+    {0, 0, 0},
+    {Rgb(64, 0, 0), 90000, 0},
+    {Rgb(96, 0, 0), 90000, 0},
+    {Rgb(128, 0, 0), 100, 1},
+    {Rgb(170, 0, 0), 100, 2},
+    {Rgb(204, 0, 0), 90000, 2},
+    {Rgb(238, 0, 0), 90000, 2},
+    {Rgb(127, 51, 0), 90000, 2},
+    {Rgb(255, 233, 127), 90000, 2},
+    {Rgb(82, 127, 63), 90000, 2},
+    {Rgb(127, 63, 63), 90000, 2},
+    {Rgb(255, 127, 127), 90000, 2},
+    {Rgb(0, 0, 0), 1, 0},
+    {Rgb(197, 112, 255), 90000, 2},
+};
+
+const int32_t DebrisColours[DebrisColourCount] = {
+    Rgb(255, 255, 255),
+    Rgb(128, 128, 128),
+    Rgb(127, 51, 0),
+};
+
+const char* const Messages[MessageCount + 1] = {
+    "",
+    CP1251("Хэдшот всухую, x1.5"),
+    CP1251("Стелс-хэдшот, x2"),
+    CP1251("Убийство босса, +100"),
+    CP1251("Головорез (3 головы за 3 сек.), +75"),
+    CP1251("Новый уровень!"),
+};
+
+void ResetTableHandles(void)
+{
+    for (TWeapon& w : Weapons) {
+        w.Tex = w.ThumbTex = nullptr;
+        w.FireSnd = w.ClipOutSnd = w.ClipInSnd = w.GetSnd = nullptr;
+        w.ReloadFrameCount = 0;
+        for (TReloadFrame& f : w.ReloadFrames)
+            f = {0, 0};
+    }
+    for (TZombieClass& z : ZombieClasses)
+        z.HeadTex = z.BodyTex = z.FootTex = z.HandTex = z.LegTex = z.PalmTex = nullptr;
+}

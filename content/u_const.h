@@ -1,0 +1,139 @@
+// The game's content: every table that tunes play, and the record types that
+// index them. Texts are code page 1251 bytes.
+#pragma once
+#include <stdint.h>
+
+#include "kesta_types.h"
+
+enum {
+    WeaponCount = 5,
+    WeaponPoseCount = 3,
+    ZombieClassCount = 3,
+    DifficultyCount = 4,
+    LevelCount = 6,
+    MaterialCount = 13,
+    DebrisColourCount = 3,
+    MessageCount = 5,
+    ReloadFrameCapacity = 64,   // frames a weapon's reload animation may hold
+    InventoryCapacity = 256,    // slots the player may carry
+};
+
+// One frame of a reload animation: the support arm's upper (h) and lower (p)
+// angles, relative to the aim.
+struct TReloadFrame {
+    int32_t h;
+    int32_t p;
+};
+
+struct TWeapon {
+    const char* Name;
+    const char* Folder;
+    int32_t Kind;           // row of WeaponPoses: 0 pistol, 1 rifle, 2 thrown
+    int32_t FireDelay;      // ticks between shots
+    int32_t Recoil;         // pixels
+    int32_t BarrelLength;   // pixels from the grip to the muzzle
+    int32_t ClipSize;
+    int32_t MaxClips;       // 0: a reload costs no clip
+    int32_t Damage;
+    // Filled at start (handles by the loader, frames from the reload file).
+    PTexture Tex = nullptr;
+    PTexture ThumbTex = nullptr;
+    TReloadFrame ReloadFrames[ReloadFrameCapacity] = {};
+    int32_t ReloadFrameCount = 0;
+    PSound FireSnd = nullptr;
+    PSound ClipOutSnd = nullptr;
+    PSound ClipInSnd = nullptr;
+    PSound GetSnd = nullptr;
+};
+
+struct TWeaponPose {
+    int32_t Hand1;
+    int32_t Hand2;
+    int32_t Palm1;
+    int32_t Palm2;
+    int32_t WeaponAngle;
+    int32_t Grip;
+    bool Automatic;
+};
+
+struct TZombieClass {
+    const char* Name;
+    int32_t Health;
+    float ScoreFactor;
+    float Speed;            // cells per tick
+    bool Ordinary;          // false: the boss class
+    // Filled at start by the loader.
+    PTexture HeadTex = nullptr;
+    PTexture BodyTex = nullptr;
+    PTexture FootTex = nullptr;
+    PTexture HandTex = nullptr;
+    PTexture LegTex = nullptr;
+    PTexture PalmTex = nullptr;
+};
+
+struct TDiff {
+    float HealthFactor;
+    const char* Description;  // lines separated by character 13
+};
+
+struct TLevel {
+    int32_t MaxZombies;
+    float ZombieHealthFactor;
+    int32_t MaxHealth;
+    int32_t ScoreToNext;
+};
+
+struct TLegendEntry {
+    int32_t Colour;         // red + 256 * green + 65536 * blue
+    int32_t HitPoints;
+    int32_t DebrisClass;    // index into DebrisColours
+};
+
+struct TInvSlot {
+    int32_t Rounds;
+    int32_t Clips;
+    int32_t Weapon;         // row of Weapons
+};
+
+struct TPlayer {
+    float X, Y;             // tiles, feet
+    float VY;
+    int32_t HeadAngle;
+    int32_t Hand1, Palm1, Hand2, Palm2;
+    int32_t Leg1, Foot1, Leg2, Foot2;
+    int32_t WeaponAngle;
+    int32_t Slot;
+    TInvSlot Inventory[InventoryCapacity];
+    int32_t InventoryCount;
+    int32_t Reloading;
+    int32_t FireDelay;
+    int32_t Recoil;
+    int32_t Heat;
+    int32_t MuzzleFlash;
+    int32_t ReloadFrame;
+    int32_t ReloadTick;
+    int32_t JumpDelay;
+    int32_t PickupSoundDelay;
+    int32_t Health;
+    int32_t Level;
+    int32_t Difficulty;     // 1..4
+    int32_t ComboTimer;     // seconds
+    int32_t ComboCount;
+    int32_t HealTimer;      // 64 ms steps
+    int32_t Medkits;
+    int32_t Score;
+};
+
+extern TWeapon Weapons[WeaponCount];
+extern const TWeaponPose WeaponPoses[WeaponPoseCount];
+extern TZombieClass ZombieClasses[ZombieClassCount];
+extern const TDiff Difficulties[DifficultyCount];
+extern const TLevel Levels[LevelCount];
+// Materials 1..13 at indices 1..13; index 0 is unused.
+extern const TLegendEntry MapLegend[MaterialCount + 1];
+extern const int32_t DebrisColours[DebrisColourCount];
+// Message codes 1..5 at indices 1..5; index 0 is empty.
+extern const char* const Messages[MessageCount + 1];
+
+// Empties the handle fields and reload frames the loader fills, as at program start.
+void ResetTableHandles(void);

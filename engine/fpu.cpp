@@ -1,0 +1,28 @@
+#include "fpu.h"
+
+#include <cfenv>
+#include <cmath>
+
+void SetFloatEnvironment(void)
+{
+    // Exceptions are masked by default on this platform; say so anyway, so a
+    // division by zero yields an infinity instead of a signal.
+    fenv_t env;
+    feholdexcept(&env);
+    fesetround(FE_TONEAREST);
+#if defined(__x86_64__) || defined(__i386__)
+    // x87 control word: all exceptions masked, 64-bit mantissa, round to nearest.
+    unsigned short cw = 0x037F;
+    __asm__ volatile("fldcw %0" : : "m"(cw));
+#endif
+}
+
+int32_t Round(long double Value)
+{
+    if (!std::isfinite(Value))
+        return INT32_MIN;
+    long double r = std::nearbyintl(Value);
+    if (!(r >= -2147483648.0L && r <= 2147483647.0L))
+        return INT32_MIN;
+    return (int32_t)r;
+}

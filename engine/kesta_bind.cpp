@@ -1,0 +1,81 @@
+#include "kesta_bind.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform.h"
+
+#define KE_ENTRY(ret, name, args) ret(*name) args = nullptr;
+#define KE_SPARE(name) void (*name)(void) = nullptr;
+#include "kesta_entries.inc"
+#undef KE_ENTRY
+#undef KE_SPARE
+
+void* EngineLibrary = nullptr;
+
+struct TEntrySlot {
+    const char* Name;
+    void** Slot;
+    bool Called;  // the game calls it, so the engine must export it
+};
+
+#define KE_ENTRY(ret, name, args) {#name, reinterpret_cast<void**>(&name), true},
+#define KE_SPARE(name) {#name, reinterpret_cast<void**>(&name), false},
+static const TEntrySlot EntrySlots[] = {
+#include "kesta_entries.inc"
+};
+#undef KE_ENTRY
+#undef KE_SPARE
+
+static_assert(sizeof(EntrySlots) / sizeof(EntrySlots[0]) == KE_ENTRY_COUNT, "every entry point has a slot");
+
+static const char* const LoadError = "Error while loading KESTA Engine";
+
+const char* EngineEntryName(int32_t Index)
+{
+    if (Index < 0 || Index >= KE_ENTRY_COUNT)
+        return nullptr;
+    return EntrySlots[Index].Name;
+}
+
+int32_t MissingEngineEntries(const char** Names, int32_t Max)
+{
+    int32_t n = 0;
+    for (const TEntrySlot& e : EntrySlots)
+        if (e.Called && *e.Slot == nullptr) {
+            if (n < Max)
+                Names[n] = e.Name;
+            n++;
+        }
+    return n;
+}
+
+bool BindEngine(const char* Path)
+{
+    EngineLibrary = LoadLibraryA(Path);
+    if (EngineLibrary == nullptr) {
+        MessageBoxA(0, LoadError, "Error", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    for (const TEntrySlot& e : EntrySlots)
+        *e.Slot = GetProcAddress(EngineLibrary, e.Name);
+
+    // A library that lacks an entry point the game calls would crash the game
+    // later, at the first call; say so now, by name, and stop.
+    const char* missing[KE_ENTRY_COUNT];
+    const int32_t count = MissingEngineEntries(missing, KE_ENTRY_COUNT);
+    if (count > 0) {
+        char text[4096];
+        size_t used = (size_t)snprintf(text, sizeof text, "%s\nMissing entry points:", LoadError);
+        for (int32_t i = 0; i < count && used < sizeof text; i++)
+            used += (size_t)snprintf(text + used, sizeof text - used, "%s %s", i ? "," : "", missing[i]);
+        MessageBoxA(0, text, "Error", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+int32_t PercentToVolume(uint8_t Percent)
+{
+    return ((int32_t)Percent - 100) * 50;
+}

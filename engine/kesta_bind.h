@@ -1,0 +1,30 @@
+// The binding unit: the game's only road to the engine library. Every entry
+// point is a procedure variable filled by BindEngine from the library's exports.
+#pragma once
+#include <stdint.h>
+#include "kesta_types.h"
+
+#define KE_ENTRY(ret, name, args) extern ret(*name) args;
+#define KE_SPARE(name) extern void (*name)(void);
+#include "kesta_entries.inc"
+#undef KE_ENTRY
+#undef KE_SPARE
+
+enum { KE_ENTRY_COUNT = 201 };
+
+extern void* EngineLibrary;
+
+// Loads the library at Path and binds every name in order. On a missing
+// library, or one that lacks an entry point the game calls, shows the error
+// box and answers false: the program must then end without touching the engine.
+bool BindEngine(const char* Path);
+
+// Fills Names with up to Max names of called entry points that are still
+// unbound; answers how many there are.
+int32_t MissingEngineEntries(const char** Names, int32_t Max);
+
+// Name of binding slot i (0..200), in binding order.
+const char* EngineEntryName(int32_t Index);
+
+// A volume in percent to the engine's volume value (hundredths of a decibel).
+int32_t PercentToVolume(uint8_t Percent);

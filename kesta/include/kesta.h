@@ -1,0 +1,25 @@
+// The engine library's exported entry points, with C linkage.
+#pragma once
+#include "kesta_types.h"
+
+#if defined(KESTA_BUILD)
+#define KESTA_API extern "C" __attribute__((visibility("default")))
+#else
+#define KESTA_API extern "C"
+#endif
+
+#define KE_ENTRY(ret, name, args) KESTA_API ret name args;
+#define KE_SPARE(name)
+#include "kesta_entries.inc"
+#undef KE_ENTRY
+#undef KE_SPARE
+
+// The window system the engine stands in for: cursor and window rectangle in
+// the 800 by 600 logical screen's pixels, and a code page 1251 clipboard.
+// Programs reach these through the platform layer, never directly.
+KESTA_API int32_t WS_GetCursorPos(int32_t* X, int32_t* Y);
+KESTA_API int32_t WS_GetWindowRect(uint32_t Window, int32_t* Left, int32_t* Top, int32_t* Right, int32_t* Bottom);
+// Answers the clipboard text's length in bytes (-1 when it holds no text) and,
+// when Buffer is given, copies at most Size - 1 bytes of it and a zero.
+KESTA_API int32_t WS_GetClipboardText(char* Buffer, int32_t Size);
+KESTA_API int32_t WS_SetClipboardText(const char* Text);             // 1 on success

@@ -1,0 +1,2 @@
+#include "scene.h"
+void GameDraw(void) {}

@@ -1,0 +1,3 @@
+#include "ambient.h"
+void GameTimer64(void) {}
+void GameTimer1s(void) {}

@@ -1,0 +1,2 @@
+#include "flow.h"
+void GameTick(void) {}

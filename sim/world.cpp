@@ -1,0 +1,2 @@
+// placeholder: filled by the world-state work
+#include "world.h"

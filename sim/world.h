@@ -1,0 +1,177 @@
+// The world: every record and list the simulation and the drawing share.
+// Positions are tiles (map cells) unless a field says otherwise.
+#pragma once
+#include <stdint.h>
+
+#include "kesta_types.h"
+#include "u_const.h"
+
+enum {
+    ZombieCapacity = 401,
+    BulletCapacity = 100,
+    GrenadeCapacity = 11,
+    ParticleCapacity = 10000,
+    GibCapacity = 1000,
+    FloatTextCapacity = 32,
+    SmokePuffCapacity = 100,
+    RainDropCount = 100,
+    LiftCapacity = 256,
+    SpawnPointCapacity = 4096,
+};
+
+struct TZombie {
+    int32_t Class;
+    float X, Y;
+    float TargetX;
+    float VY;
+    int32_t Mode;           // 0 wandering, 1 chasing
+    bool FacingRight;
+    bool Wounded;
+    bool Enraged;
+    int32_t Hand1, Palm1, Hand2, Palm2;
+    int32_t Leg1, Foot1, Leg2, Foot2;
+    int32_t MaxHealth, Health;
+    int32_t HurtTimer;
+    int32_t FarTicks;
+    bool HasPalm;
+    int32_t WalkPhase;
+    int32_t JumpDelay;
+    int32_t LostTicks;
+};
+
+struct TBullet {
+    float X, Y;
+    int32_t Angle;
+    uint8_t Weapon;
+    int32_t HitZombie;      // -1: none this tick
+    int32_t Life;
+};
+
+struct TGrenade {
+    float X, Y, VX, VY;
+    int32_t Spin;
+};
+
+struct TParticle {
+    float X, Y, VX, VY;
+    int32_t Life;
+    int32_t MaxLife;
+    int32_t Color;
+    int32_t Radius;         // pixels
+};
+
+struct TGib {
+    PTexture Texture;
+    float X, Y, VX, VY;
+    int32_t Angle;
+    bool Smoking;
+    int32_t Life;
+};
+
+struct TFloatText {
+    int32_t Kind;           // message code 1..5
+    int32_t Life;
+    float X, Y;
+};
+
+struct TSmokePuff {
+    int32_t X, Y;           // world pixels
+    int32_t Life;           // 64 ms steps
+    int32_t Variant;        // sprite frame 1..4
+};
+
+struct TRainDrop {
+    int32_t X, Y;           // screen pixels
+};
+
+struct TLift {
+    int32_t X, Y;           // column and row of the bottom stop
+    int32_t Height;         // rows from the bottom stop to the top stop
+    float Doors;            // 0 open .. 1 shut
+    float Travel;           // 0 bottom .. 1 top, while moving
+    int32_t State;          // 0 waiting, 1 opening, 2 closing, 3 travelling
+    bool AtTop;
+};
+
+struct TSpawnPoint {
+    int32_t X, Y;
+    int32_t Kind;
+};
+
+struct TStats {
+    int32_t ShotsFired;
+    int32_t GrenadesThrown;
+    int32_t ZombiesKilled;
+    int32_t BossesKilled;
+    int32_t Headshots;
+    int32_t Hits;
+};
+
+extern TPlayer Player;
+
+extern TZombie Zombies[ZombieCapacity];
+extern int32_t ZombieCount;
+extern TBullet Bullets[BulletCapacity];
+extern int32_t BulletCount;
+extern TGrenade Grenades[GrenadeCapacity];
+extern int32_t GrenadeCount;
+extern TParticle Particles[ParticleCapacity];
+extern int32_t ParticleCount;
+extern TGib Gibs[GibCapacity];
+extern int32_t GibCount;
+extern TFloatText FloatTexts[FloatTextCapacity];
+extern int32_t FloatTextCount;
+extern TSmokePuff SmokePuffs[SmokePuffCapacity];
+extern int32_t SmokePuffCount;
+extern TRainDrop RainDrops[RainDropCount];
+extern TLift Lifts[LiftCapacity];
+extern int32_t LiftCount;
+extern TSpawnPoint SpawnPoints[SpawnPointCapacity];
+extern int32_t SpawnPointCount;
+
+extern TStats Stats;
+
+extern int32_t GameState;   // 0 intro, 1 play, 2 game over, 3 difficulty choice
+extern int32_t IntroTicks;
+extern int32_t BossCount;
+extern int32_t SpawnDelay;
+extern int32_t LightningTimer;
+extern int32_t AttackMusicTimer;
+extern int32_t WalkPhase;
+extern bool PrevFireButton;
+extern int32_t ViewOriginX, ViewOriginY;
+
+enum { StatePlay = 1, StateIntro = 0, StateGameOver = 2, StateChoice = 3 };
+
+// A full list keeps what it has and drops the new entry: the lists that can
+// fill up are effects (particles, gibs, texts, smoke), where a missing new one
+// is invisible and an overwritten old one would pop.
+// Answers the new entry, zeroed, or nullptr when the list is full.
+template <typename T, int N>
+T* AppendEntry(T (&List)[N], int32_t& Count)
+{
+    if (Count < 0 || Count >= N)
+        return nullptr;
+    T* entry = &List[Count++];
+    *entry = T{};
+    return entry;
+}
+
+// Removes entry Index by copying the last entry over it. Loops that remove
+// walk from the last entry to the first.
+template <typename T, int N>
+void RemoveEntry(T (&List)[N], int32_t& Count, int32_t Index)
+{
+    if (Index < 0 || Index >= Count)
+        return;
+    List[Index] = List[Count - 1];
+    Count--;
+}
+
+void AddFloatText(int32_t Kind, float X, float Y);
+void SpawnParticle(int32_t Radius, int32_t Angle, int32_t Color, float X, float Y, float Speed, float LifeScale);
+void SpawnGib(bool Fast, bool Smoking, PTexture Texture, float X, float Y);
+bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float PY, float PX);
+
+// Puts every world global back to its program-start value.
+void ResetWorld(void);

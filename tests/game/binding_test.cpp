@@ -1,0 +1,160 @@
+// The binding unit: names and order of the bound entry points, the load-error
+// box, the report of missing entry points, volumes and rounding.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fpu.h"
+#include "kesta_bind.h"
+#include "platform.h"
+
+namespace {
+
+// A loader that hands out a fake module, answers a symbol for every name
+// except those in Missing, and remembers what was asked for.
+struct TFakeLoader {
+    static inline bool LibraryPresent = true;
+    static inline std::vector<std::string> Lookups;
+    static inline std::vector<std::string> Missing;
+    static inline std::vector<std::string> Boxes;
+    static inline std::string OpenedPath;
+    static inline int Dummy = 0;
+
+    static void* Open(const char* Path)
+    {
+        OpenedPath = Path;
+        return LibraryPresent ? &Dummy : nullptr;
+    }
+    static void* Symbol(void*, const char* Name)
+    {
+        Lookups.push_back(Name);
+        for (const std::string& m : Missing)
+            if (m == Name)
+                return nullptr;
+        // Any non-null address will do: nothing is called.
+        return &Dummy;
+    }
+    static void Message(const char* Text, const char* Caption)
+    {
+        Boxes.push_back(std::string(Caption) + ": " + Text);
+    }
+};
+
+class Binding : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TFakeLoader::LibraryPresent = true;
+        TFakeLoader::Lookups.clear();
+        TFakeLoader::Missing.clear();
+        TFakeLoader::Boxes.clear();
+        Plat_Loader = {TFakeLoader::Open, TFakeLoader::Symbol, TFakeLoader::Message};
+    }
+    void TearDown() override { Plat_RestoreLoader(); }
+};
+
+// The names in the order the engine's documentation lists them, kept here
+// apart from the code's own list.
+std::vector<std::string> ListedNames()
+{
+    std::ifstream in(TEST_SOURCE_DIR "/game/engine_entry_names.txt");
+    std::vector<std::string> names;
+    std::string name;
+    while (in >> name)
+        names.push_back(name);
+    return names;
+}
+
+TEST_F(Binding, BindsAll201NamesInTheListedOrder)
+{
+    const std::vector<std::string> listed = ListedNames();
+    ASSERT_EQ(listed.size(), 201u);
+    ASSERT_TRUE(BindEngine("Data\\Engine\\KESTA.dll"));
+    // The loader also asks for the window-system exports; the binding's own
+    // lookups are the 201 after them.
+    std::vector<std::string> binding(TFakeLoader::Lookups.end() - 201, TFakeLoader::Lookups.end());
+    EXPECT_EQ(binding, listed);
+    for (int i = 0; i < 201; i++)
+        EXPECT_EQ(EngineEntryName(i), listed[i]) << i;
+    EXPECT_EQ(TFakeLoader::OpenedPath, "Data/Engine/KESTA.so");
+    EXPECT_TRUE(TFakeLoader::Boxes.empty());
+}
+
+TEST_F(Binding, MissingLibraryShowsOneBoxAndBindsNothing)
+{
+    TFakeLoader::LibraryPresent = false;
+    EXPECT_FALSE(BindEngine("Data\\Engine\\KESTA.dll"));
+    EXPECT_EQ(TFakeLoader::Boxes, (std::vector<std::string>{"Error: Error while loading KESTA Engine"}));
+    EXPECT_TRUE(TFakeLoader::Lookups.empty());
+    EXPECT_EQ(EngineLibrary, nullptr);
+}
+
+TEST_F(Binding, LibraryLackingCalledEntriesIsReportedByName)
+{
+    TFakeLoader::Missing = {"Snd_ChangeParam", "M_FindAngle"};
+    EXPECT_FALSE(BindEngine("Data\\Engine\\KESTA.dll"));
+    ASSERT_EQ(TFakeLoader::Boxes.size(), 1u);
+    EXPECT_EQ(TFakeLoader::Boxes[0],
+              "Error: Error while loading KESTA Engine\nMissing entry points: Snd_ChangeParam, M_FindAngle");
+}
+
+TEST_F(Binding, LibraryLackingOnlySpareEntriesIsAccepted)
+{
+    TFakeLoader::Missing = {"KE_Init2", "Col_Line", "Tex_PostProcess"};
+    EXPECT_TRUE(BindEngine("Data\\Engine\\KESTA.dll"));
+    EXPECT_EQ(Col_Line, nullptr);
+    EXPECT_NE(KE_Init, nullptr);
+    EXPECT_TRUE(TFakeLoader::Boxes.empty());
+}
+
+TEST(PercentToVolume, MapsPercentToHundredthsOfADecibel)
+{
+    const struct {
+        uint8_t Percent;
+        int32_t Volume;
+    } cases[] = {{100, 0}, {90, -500}, {0, -5000}, {50, -2500}, {255, 7750}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PercentToVolume(c.Percent), c.Volume) << (int)c.Percent;
+}
+
+TEST(Rounding, NearestWithTiesToEven)
+{
+    SetFloatEnvironment();
+    const struct {
+        long double Value;
+        int32_t Rounded;
+    } cases[] = {
+        {2.5L, 2}, {3.5L, 4}, {-0.5L, 0}, {-1.5L, -2}, {0.49999L, 0}, {10.5L, 10}, {11.5L, 12},
+        {-2.6L, -3}, {2147483647.0L, INT32_MAX}, {-2147483648.0L, INT32_MIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Round(c.Value), c.Rounded) << (double)c.Value;
+}
+
+TEST(Rounding, UnrepresentableValuesGiveTheLowestInteger)
+{
+    const long double cases[] = {NAN, INFINITY, -INFINITY, 2147483648.0L, -2147483649.0L, 1e30L, 2147483647.5L};
+    for (long double v : cases)
+        EXPECT_EQ(Round(v), INT32_MIN) << (double)v;
+}
+
+TEST(FloatEnvironment, DivisionByZeroGivesInfinityAndGoesOn)
+{
+    SetFloatEnvironment();
+    volatile float zero = 0.0f, one = 1.0f;
+    const float inf = one / zero;
+    EXPECT_TRUE(std::isinf(inf));
+    EXPECT_GT(inf, 0);
+    EXPECT_TRUE(std::isnan(zero / zero));
+    EXPECT_EQ(Round(inf), INT32_MIN);
+    EXPECT_EQ(fegetround(), FE_TONEAREST);
+}
+
+}  // namespace

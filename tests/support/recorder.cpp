@@ -1,0 +1,472 @@
+#include "recorder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "kesta_bind.h"
+#include "kesta_math.h"
+#include "platform.h"
+
+namespace {
+
+struct TFakeSound {
+    std::string Path;
+    int32_t MaxPlays;
+};
+struct TFakeFont {
+    std::string Path;
+};
+
+std::vector<TRecCall> Calls;
+std::set<int32_t> HeldKeys, PressedKeys, HeldButtons;
+int32_t WheelUps = 0, WheelDowns = 0;
+int32_t CursorX = 0, CursorY = 0;
+bool QuitCalled = false;
+std::string Clipboard;
+bool ClipboardHasText = false;
+float TextWidthPerByte = 10.0f;
+std::string ReadText;
+int32_t NextChannel = 1;
+
+std::map<std::string, std::pair<int32_t, int32_t>> TextureSizes;
+std::deque<TTexture> Textures;          // stable addresses
+std::map<const void*, std::string> HandleNames;
+std::map<std::string, PTexture> TexturesByPath;
+std::deque<TFakeSound> Sounds;
+std::map<std::string, PSound> SoundsByPath;
+std::deque<TFakeFont> Fonts;
+uint32_t ParamsBlock[4] = {1, 0, 0, 0};
+char IntText[8][12];
+int32_t IntTextNext = 0;
+
+std::string Num(double V)
+{
+    if (V == 0)
+        V = 0;  // no "-0"
+    char b[64];
+    snprintf(b, sizeof b, "%.9g", V);
+    return b;
+}
+
+TRecArg A(int32_t V) { return {(double)V, Num(V)}; }
+TRecArg A(float V) { return {(double)V, Num(V)}; }
+TRecArg A(bool V) { return {V ? 1.0 : 0.0, V ? "1" : "0"}; }
+TRecArg A(const char* V) { return {0, V ? "\"" + Utf8(V) + "\"" : "null"}; }
+TRecArg A(const void* Handle) { return {0, Rec_HandleName(Handle)}; }
+TRecArg A(TKEProc) { return {0, "proc"}; }
+
+template <typename T>
+void PutOne(std::vector<TRecArg>& Out, T Value)
+{
+    Out.push_back(A(Value));
+}
+void PutOne(std::vector<TRecArg>& Out, TKERect R)
+{
+    for (float v : {R.X, R.Y, R.W, R.H})
+        Out.push_back(A(v));
+}
+
+template <typename... T>
+void Log(const char* Name, T... Args)
+{
+    TRecCall c;
+    c.Name = Name;
+    (PutOne(c.Args, Args), ...);
+    Calls.push_back(std::move(c));
+}
+
+PTexture FakeTexture(const std::string& Path)
+{
+    Textures.push_back({});
+    TTexture& t = Textures.back();
+    auto size = TextureSizes.find(Path);
+    t.Width = size != TextureSizes.end() ? size->second.first : 32;
+    t.Height = size != TextureSizes.end() ? size->second.second : 32;
+    HandleNames[&t] = Path;
+    TexturesByPath[Path] = &t;
+    return &t;
+}
+
+// ------------------------------------------------------------ the fakes
+
+void F_KE_Init(int32_t Flags, int32_t Reserved) { Log("KE_Init", Flags, Reserved); }
+void F_KE_Quit(void) { Log("KE_Quit"); QuitCalled = true; }
+void F_KE_RegProcedure(int32_t Kind, TKEProc Proc) { Log("KE_RegProcedure", Kind, Proc); }
+PTimer F_Timer_Create(TKEProc Proc, int32_t Period, int32_t Flags)
+{
+    Log("Timer_Create", Proc, Period, Flags);
+    return reinterpret_cast<PTimer>(&ParamsBlock[1]);
+}
+void F_KE_ShowCursor(bool Show) { Log("KE_ShowCursor", Show); }
+void F_KE_ChangeScreenOptions(int32_t W, int32_t H, int32_t B, int32_t F, int32_t R, int32_t Rf)
+{
+    Log("KE_ChangeScreenOptions", W, H, B, F, R, Rf);
+}
+const void* F_P_GetParams(int32_t Index)
+{
+    Log("P_GetParams", Index);
+    return ParamsBlock;
+}
+PTexture F_Tex_LoadFromFile(const char* FileName, int32_t Transparent, int32_t Flags)
+{
+    Log("Tex_LoadFromFile", FileName, Transparent, Flags);
+    return FakeTexture(FileName ? FileName : "");
+}
+void F_Tex_SetFramesSize(PTexture T, int32_t W, int32_t H)
+{
+    Log("Tex_SetFramesSize", (const void*)T, W, H);
+    if (T) {
+        T->FrameWidth = W;
+        T->FrameHeight = H;
+    }
+}
+PFont F_Text_LoadFontFromFile(const char* Texture, const char* Info, int32_t Transparent, int32_t Flags)
+{
+    Log("Text_LoadFontFromFile", Texture, Info, Transparent, Flags);
+    Fonts.push_back({Texture ? Texture : ""});
+    HandleNames[&Fonts.back()] = Fonts.back().Path;
+    return reinterpret_cast<PFont>(&Fonts.back());
+}
+float F_Text_GetWidth(PFont Font, const char* Text, float Scale, float Step)
+{
+    Log("Text_GetWidth", (const void*)Font, Text, Scale, Step);
+    return Text ? (float)strlen(Text) * TextWidthPerByte * Scale : 0.0f;
+}
+void F_Text_Draw(PFont Font, float X, float Y, const char* Text, float Scale, float Step, int32_t Alpha, int32_t Color)
+{
+    Log("Text_Draw", (const void*)Font, X, Y, Text, Scale, Step, Alpha, Color);
+}
+void F_SSprite_Draw(PTexture T, float X, float Y, float W, float H, int32_t Alpha, float Angle, int32_t FX)
+{
+    Log("SSprite_Draw", (const void*)T, X, Y, W, H, Alpha, Angle, FX);
+}
+void F_ASprite_Draw(PTexture T, float X, float Y, float W, float H, int32_t Frame, int32_t Alpha, float Angle, int32_t FX)
+{
+    Log("ASprite_Draw", (const void*)T, X, Y, W, H, Frame, Alpha, Angle, FX);
+}
+void F_CSprite_Draw(PTexture T, float X, float Y, float W, float H, TKERect Src, int32_t Alpha, float Angle, int32_t FX)
+{
+    Log("CSprite_Draw", (const void*)T, X, Y, W, H, Src, Alpha, Angle, FX);
+}
+void F_STile_Draw(PTexture T, float X, float Y, float W, float H, int32_t Across, int32_t Down, int32_t Alpha, int32_t FX)
+{
+    Log("STile_Draw", (const void*)T, X, Y, W, H, Across, Down, Alpha, FX);
+}
+void F_FX_SetColorMix(int32_t Color) { Log("FX_SetColorMix", Color); }
+void F_Pr2D_Pixel(float X, float Y, int32_t Color, int32_t Alpha) { Log("Pr2D_Pixel", X, Y, Color, Alpha); }
+void F_Pr2D_Line(float X1, float Y1, float X2, float Y2, int32_t Color, int32_t Alpha, int32_t FX)
+{
+    Log("Pr2D_Line", X1, Y1, X2, Y2, Color, Alpha, FX);
+}
+void F_Pr2D_Rect(float X, float Y, float W, float H, int32_t Color, int32_t Alpha, int32_t FX)
+{
+    Log("Pr2D_Rect", X, Y, W, H, Color, Alpha, FX);
+}
+void F_Pr2D_Circle(float X, float Y, float R, int32_t Color, int32_t Alpha, int32_t Quality, int32_t FX)
+{
+    Log("Pr2D_Circle", X, Y, R, Color, Alpha, Quality, FX);
+}
+bool F_Snd_Init(void)
+{
+    Log("Snd_Init");
+    return true;
+}
+PSound F_Snd_LoadFromFile(const char* FileName, int32_t MaxPlays)
+{
+    Log("Snd_LoadFromFile", FileName, MaxPlays);
+    Sounds.push_back({FileName ? FileName : "", MaxPlays});
+    HandleNames[&Sounds.back()] = Sounds.back().Path;
+    PSound s = reinterpret_cast<PSound>(&Sounds.back());
+    SoundsByPath[Sounds.back().Path] = s;
+    return s;
+}
+int32_t F_Snd_Play(PSound S, int32_t Pan, int32_t Volume, int32_t Frequency, bool Loop)
+{
+    Log("Snd_Play", (const void*)S, Pan, Volume, Frequency, Loop);
+    return NextChannel++;
+}
+void F_Snd_ChangeParam(PSound S, int32_t ID, int32_t Pan, int32_t Volume, int32_t Frequency)
+{
+    Log("Snd_ChangeParam", (const void*)S, ID, Pan, Volume, Frequency);
+}
+void F_Snd_Stop(PSound S) { Log("Snd_Stop", (const void*)S); }
+void F_Media_Play(const char* FileName, bool Repeat) { Log("Media_Play", FileName, Repeat); }
+void F_Media_Stop(void) { Log("Media_Stop"); }
+void F_Media_Replay(void) { Log("Media_Replay"); }
+bool F_Key_Down(int32_t Key)
+{
+    Log("Key_Down", Key);
+    return HeldKeys.count(Key) > 0;
+}
+bool F_Key_Press(int32_t Key)
+{
+    Log("Key_Press", Key);
+    return PressedKeys.erase(Key) > 0;
+}
+void F_Key_LoadLayout(const char* Layout) { Log("Key_LoadLayout", Layout); }
+void F_Key_BeginReadText(const char* Text)
+{
+    Log("Key_BeginReadText", Text);
+    ReadText = Text ? Text : "";
+}
+const char* F_Key_EndReadText(void)
+{
+    Log("Key_EndReadText");
+    return ReadText.c_str();
+}
+bool F_Mouse_Down(int32_t Button)
+{
+    Log("Mouse_Down", Button);
+    return HeldButtons.count(Button) > 0;
+}
+bool F_Mouse_WheelUp(void)
+{
+    Log("Mouse_WheelUp");
+    const bool turned = WheelUps > 0;
+    WheelUps = 0;
+    return turned;
+}
+bool F_Mouse_WheelDown(void)
+{
+    Log("Mouse_WheelDown");
+    const bool turned = WheelDowns > 0;
+    WheelDowns = 0;
+    return turned;
+}
+// The maths answers like the engine and is not recorded: it is arithmetic, not output.
+float F_M_Cos(int32_t Angle) { return KM_Cos(Angle); }
+float F_M_Sin(int32_t Angle) { return KM_Sin(Angle); }
+float F_M_Distance(float X1, float Y1, float X2, float Y2) { return KM_Distance(X1, Y1, X2, Y2); }
+int32_t F_M_FindAngle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) { return KM_FindAngle(X1, Y1, X2, Y2); }
+const char* F_U_IntToStr(int32_t Value)
+{
+    char* out = IntText[IntTextNext];
+    IntTextNext = (IntTextNext + 1) % 8;
+    KM_IntToStr(Value, out);
+    return out;
+}
+int32_t F_U_StrToInt(const char* Text) { return KM_StrToInt(Text); }
+
+// ------------------------------------------------------------ window system
+
+int32_t W_GetCursorPos(int32_t* X, int32_t* Y)
+{
+    *X = CursorX;
+    *Y = CursorY;
+    return 1;
+}
+int32_t W_GetWindowRect(uint32_t, int32_t* L, int32_t* T, int32_t* R, int32_t* B)
+{
+    *L = 0;
+    *T = 0;
+    *R = 800;
+    *B = 600;
+    return 1;
+}
+int32_t W_GetClipboardText(char* Buffer, int32_t Size)
+{
+    if (!ClipboardHasText)
+        return -1;
+    if (Buffer != nullptr && Size > 0) {
+        const size_t n = std::min(Clipboard.size(), (size_t)Size - 1);
+        memcpy(Buffer, Clipboard.data(), n);
+        Buffer[n] = 0;
+    }
+    return (int32_t)Clipboard.size();
+}
+int32_t W_SetClipboardText(const char* Text)
+{
+    Clipboard = Text ? Text : "";
+    ClipboardHasText = true;
+    return 1;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ test side
+
+std::string TRecCall::Str() const
+{
+    std::string s = Name + "(";
+    for (size_t i = 0; i < Args.size(); i++)
+        s += (i ? ", " : "") + Args[i].Text;
+    return s + ")";
+}
+
+void Rec_Install(void)
+{
+#define KE_ENTRY(ret, name, args) name = F_##name;
+#define KE_SPARE(name) name = nullptr;
+#include "kesta_entries.inc"
+#undef KE_ENTRY
+#undef KE_SPARE
+    Plat_WindowSystem = {W_GetCursorPos, W_GetWindowRect, W_GetClipboardText, W_SetClipboardText};
+    Calls.clear();
+    HeldKeys.clear();
+    PressedKeys.clear();
+    HeldButtons.clear();
+    WheelUps = WheelDowns = 0;
+    CursorX = CursorY = 0;
+    QuitCalled = false;
+    Clipboard.clear();
+    ClipboardHasText = false;
+    TextWidthPerByte = 10.0f;
+    ReadText.clear();
+    NextChannel = 1;
+    TextureSizes.clear();
+    Textures.clear();
+    HandleNames.clear();
+    TexturesByPath.clear();
+    Sounds.clear();
+    SoundsByPath.clear();
+    Fonts.clear();
+}
+
+void Rec_Clear(void) { Calls.clear(); }
+const std::vector<TRecCall>& Rec_Calls(void) { return Calls; }
+
+std::vector<TRecCall> Rec_Named(const std::string& Name)
+{
+    std::vector<TRecCall> out;
+    for (const TRecCall& c : Calls)
+        if (c.Name == Name)
+            out.push_back(c);
+    return out;
+}
+
+Lines Rec_Strings(void)
+{
+    Lines out;
+    for (const TRecCall& c : Calls)
+        out.push_back(c.Str());
+    return out;
+}
+
+Lines Rec_Strings(const std::string& Name)
+{
+    Lines out;
+    for (const TRecCall& c : Calls)
+        if (c.Name == Name)
+            out.push_back(c.Str());
+    return out;
+}
+
+Lines Rec_Names(void)
+{
+    Lines out;
+    for (const TRecCall& c : Calls)
+        out.push_back(c.Name);
+    return out;
+}
+
+void Rec_HoldKey(int32_t Key, bool Held)
+{
+    if (Held)
+        HeldKeys.insert(Key);
+    else
+        HeldKeys.erase(Key);
+}
+void Rec_PressKey(int32_t Key) { PressedKeys.insert(Key); }
+void Rec_HoldButton(int32_t Button, bool Held)
+{
+    if (Held)
+        HeldButtons.insert(Button);
+    else
+        HeldButtons.erase(Button);
+}
+void Rec_WheelUp(void) { WheelUps++; }
+void Rec_WheelDown(void) { WheelDowns++; }
+void Rec_SetCursor(int32_t X, int32_t Y)
+{
+    CursorX = X;
+    CursorY = Y;
+}
+void Rec_SetClipboard(const std::string& Text)
+{
+    Clipboard = Text;
+    ClipboardHasText = !Text.empty();
+}
+void Rec_SetTextWidth(float PixelsPerByte) { TextWidthPerByte = PixelsPerByte; }
+
+void Rec_SetTextureSize(const std::string& Path, int32_t W, int32_t H)
+{
+    TextureSizes[Path] = {W, H};
+    auto t = TexturesByPath.find(Path);
+    if (t != TexturesByPath.end()) {
+        t->second->Width = W;
+        t->second->Height = H;
+    }
+}
+
+PTexture Rec_Texture(const std::string& Path)
+{
+    auto t = TexturesByPath.find(Path);
+    return t == TexturesByPath.end() ? nullptr : t->second;
+}
+
+PSound Rec_Sound(const std::string& Path)
+{
+    auto s = SoundsByPath.find(Path);
+    return s == SoundsByPath.end() ? nullptr : s->second;
+}
+
+std::string Rec_HandleName(const void* Handle)
+{
+    if (Handle == nullptr)
+        return "null";
+    auto n = HandleNames.find(Handle);
+    return n == HandleNames.end() ? "unknown" : n->second;
+}
+
+bool Rec_QuitCalled(void) { return QuitCalled; }
+std::string Rec_ClipboardText(void) { return Clipboard; }
+
+std::vector<TRecText> Rec_GuiTexts(void)
+{
+    std::vector<TRecText> out;
+    float nextX = 0, lineY = 0;
+    bool open = false;
+    for (const TRecCall& c : Calls) {
+        if (c.Name != "ASprite_Draw" || c.Text(0) != "Data/Gui/Thefont.tga") {
+            open = false;
+            continue;
+        }
+        const float x = (float)c.Num(1) - 2, y = (float)c.Num(2) - 4;
+        const int32_t code = (int32_t)c.Num(5) + 31;
+        const char byte[2] = {(char)code, 0};
+        if (!open || y != lineY || x != nextX) {
+            out.push_back({"", x, y, (int32_t)c.Num(6)});
+            lineY = y;
+            open = true;
+        }
+        out.back().Text += Utf8(byte);
+        nextX = x + 7;
+    }
+    return out;
+}
+
+Lines Rec_GuiTextStrings(void)
+{
+    Lines out;
+    for (const TRecText& t : Rec_GuiTexts())
+        out.push_back(t.Text);
+    return out;
+}
+
+std::string Cp(const std::string& Text)
+{
+    std::vector<char> out(Text.size() + 1);
+    Plat_Utf8ToCp1251(Text.c_str(), out.data(), out.size());
+    return out.data();
+}
+
+std::string Utf8(const std::string& Text)
+{
+    std::vector<char> out(Text.size() * 3 + 1);
+    Plat_Cp1251ToUtf8(Text.c_str(), out.data(), out.size());
+    return out.data();
+}

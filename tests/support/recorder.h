@@ -1,0 +1,77 @@
+// The recording engine: fakes in every procedure variable of the binding unit.
+// Each call is kept with its arguments; held keys, buttons, the wheel, the
+// cursor and texture sizes are set by the test.
+//
+//   Rec_Install();
+//   Rec_HoldKey(13);
+//   GameTick();
+//   EXPECT_EQ(Rec_Strings("Snd_Play"), (Lines{"Snd_Play(Data/Sound/rain.wav, 0, -500, 0, 1)"}));
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "kesta_types.h"
+
+typedef std::vector<std::string> Lines;
+
+struct TRecArg {
+    double Num = 0;       // numbers, booleans, the four fields of a rectangle
+    std::string Text;     // as printed: numbers in %g, texts quoted (as UTF-8), handles by their file
+};
+
+struct TRecCall {
+    std::string Name;
+    std::vector<TRecArg> Args;
+    double Num(size_t Index) const { return Args.at(Index).Num; }
+    const std::string& Text(size_t Index) const { return Args.at(Index).Text; }
+    std::string Str() const;  // "SSprite_Draw(Data/Textures/logos.tga, 272, 172, 256, 256, 255, 0, 1)"
+};
+
+// Fills every procedure variable with a fake (spare names stay null), installs
+// the window system (cursor, window rectangle, clipboard) and forgets every
+// call, input and texture size.
+void Rec_Install(void);
+// Forgets the calls recorded so far; input and handles stay.
+void Rec_Clear(void);
+
+const std::vector<TRecCall>& Rec_Calls(void);
+std::vector<TRecCall> Rec_Named(const std::string& Name);
+Lines Rec_Strings(void);
+Lines Rec_Strings(const std::string& Name);
+Lines Rec_Names(void);          // call names in order
+
+// Input.
+void Rec_HoldKey(int32_t Key, bool Held = true);
+void Rec_PressKey(int32_t Key);       // Key_Press answers true once, then the latch clears
+void Rec_HoldButton(int32_t Button, bool Held = true);
+void Rec_WheelUp(void);
+void Rec_WheelDown(void);
+void Rec_SetCursor(int32_t X, int32_t Y);
+void Rec_SetClipboard(const std::string& Cp1251Text);   // empty string: a clipboard without text
+void Rec_SetTextWidth(float PixelsPerByte);             // Text_GetWidth = bytes * this * scale
+
+// Textures: sizes given before or after the load (default 32 by 32).
+void Rec_SetTextureSize(const std::string& Path, int32_t W, int32_t H);
+PTexture Rec_Texture(const std::string& Path);   // the handle loaded from Path, or nullptr
+PSound Rec_Sound(const std::string& Path);
+std::string Rec_HandleName(const void* Handle); // the file behind a handle, "null" for none
+
+// Engine state the fakes keep.
+bool Rec_QuitCalled(void);
+std::string Rec_ClipboardText(void);
+
+// GUI_DrawText output read back from its glyph draws on "Data/Gui/Thefont.tga":
+// one entry per run of glyphs on one line, with the pen's start.
+struct TRecText {
+    std::string Text;   // UTF-8
+    float X, Y;         // the first glyph's position minus the writer's (2, 4) offset
+    int32_t Alpha;
+};
+std::vector<TRecText> Rec_GuiTexts(void);
+Lines Rec_GuiTextStrings(void);  // just the texts
+
+// UTF-8 <-> code page 1251 for test data.
+std::string Cp(const std::string& Utf8);
+std::string Utf8(const std::string& Cp1251);
