@@ -1,0 +1,94 @@
+#include "game_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+std::string MakeTempDir(const std::string& Tag)
+{
+    std::string pattern = "/tmp/nightshaft-" + Tag + "-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back(0);
+    const char* dir = mkdtemp(buf.data());
+    return dir ? dir : "";
+}
+
+static std::string ReadFile(const std::string& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const std::string& Script,
+                 double TimeoutSeconds, const std::vector<std::string>& ExtraEnv)
+{
+    TGameRun run;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) {
+        const std::string v = *e;
+        if (v.rfind("SDL_VIDEODRIVER=", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 && v.rfind("KESTA_SCRIPT=", 0) != 0)
+            env.push_back(v);
+    }
+    env.push_back("SDL_VIDEODRIVER=dummy");
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    if (!Script.empty()) {
+        const std::string path = WorkDir + "/script.txt";
+        std::ofstream(path) << Script;
+        env.push_back("KESTA_SCRIPT=" + path);
+    }
+    for (const std::string& e : ExtraEnv)
+        env.push_back(e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const std::string outPath = WorkDir + "/stdout.txt", errPath = WorkDir + "/stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, WorkDir.c_str());
+
+    std::string binary = Binary;
+    char* argv[] = {binary.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, Binary.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return run;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(TimeoutSeconds);
+    int status = 0;
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            run.TimedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!run.TimedOut && WIFEXITED(status))
+        run.ExitCode = WEXITSTATUS(status);
+    run.Out = ReadFile(outPath);
+    run.Err = ReadFile(errPath);
+    return run;
+}

@@ -1,0 +1,20 @@
+// Runs the real game binary as a player's machine would, under SDL's dummy
+// drivers, and collects what it printed and how it ended.
+#pragma once
+#include <string>
+#include <vector>
+
+struct TGameRun {
+    int ExitCode = -1;       // -1: killed by a signal or timed out
+    bool TimedOut = false;
+    std::string Out, Err;
+};
+
+// Starts Binary with WorkDir as its working directory and the dummy video and
+// audio drivers; Script (if not empty) is written to WorkDir/script.txt and
+// named in KESTA_SCRIPT. The run is killed after TimeoutSeconds.
+TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const std::string& Script,
+                 double TimeoutSeconds = 60, const std::vector<std::string>& ExtraEnv = {});
+
+// A fresh, empty temporary folder.
+std::string MakeTempDir(const std::string& Tag);

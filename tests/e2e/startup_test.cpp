@@ -1,0 +1,47 @@
+// Start-up of the real binary when the engine library is missing or lacking.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder holding a copy of the game binary and, if given, an engine library.
+std::string GameFolderWith(const std::string& Tag, const std::string& Library)
+{
+    const std::string dir = MakeTempDir(Tag);
+    fs::copy_file(GAME_BINARY, dir + "/nightshaft");
+    if (!Library.empty()) {
+        fs::create_directories(dir + "/Data/Engine");
+        fs::copy_file(Library, dir + "/Data/Engine/KESTA.so");
+    }
+    return dir;
+}
+
+TEST(Startup, MissingEngineLibraryShowsTheErrorAndEndsWithoutAWindow)
+{
+    const std::string dir = GameFolderWith("nolib", "");
+    const TGameRun run = RunGame(dir + "/nightshaft", dir, "", 30);
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "Error: Error while loading KESTA Engine\n");
+    fs::remove_all(dir);
+}
+
+TEST(Startup, EngineLibraryLackingEntryPointsIsRefusedByName)
+{
+    const std::string dir = GameFolderWith("partial", PARTIAL_ENGINE);
+    const TGameRun run = RunGame(dir + "/nightshaft", dir, "", 30);
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("Error while loading KESTA Engine"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("Missing entry points: KE_RegProcedure, Timer_Create"), std::string::npos) << run.Err;
+    // What the library has is not reported missing.
+    EXPECT_EQ(run.Err.find("KE_Quit"), std::string::npos) << run.Err;
+    fs::remove_all(dir);
+}
+
+}  // namespace
