@@ -26,3 +26,8 @@ extern bool GameInitFailed;
 
 // Empties every handle, as at program start.
 void ResetAssets(void);
+
+// Everything GameInit fills and every world global back to its program-start
+// value: the world, the map, the tables' handles and frames, the handles here
+// and the GUI toolkit.
+void ResetGame(void);

@@ -8,6 +8,17 @@
 
 enum { GUI_PopupCapacity = 32 };
 
+// GUI_Mode: which control, if any, owns the mouse and keyboard.
+enum {
+    GUI_ModeNone = 0,
+    GUI_ModeEdit = 1,
+    GUI_ModeList = 2,
+    GUI_ModeListThumb = 3,
+    GUI_ModeSlider = 4,
+    GUI_ModePopup = 5,
+    GUI_ModeScroll = 6,
+};
+
 struct TMyAction {
     char Caption[64];       // code page 1251
     bool Enabled;
@@ -61,6 +72,9 @@ void GUI_DrawHighlight(bool Selected, float X, float Y, float W);
 
 void GUI_PopupAdd(TMyPopup& Menu, const char* Caption);
 void GUI_PopupBuild(TMyPopup& Menu, const char* Captions, void (*Handler)(int32_t Index));
+// The handler of GUI_EditPopup: runs the chosen edit on the active text field
+// and gives it the keyboard back.
+void GUI_EditAction(int32_t Index);
 
 // Puts every toolkit global back to its program-start value.
 void GUI_Reset(void);

@@ -1,2 +1,115 @@
-// placeholder: filled by the world-state work
 #include "world.h"
+
+#include "kesta_bind.h"
+#include "fpu.h"
+#include "platform.h"
+
+TPlayer Player;
+
+TZombie Zombies[ZombieCapacity];
+int32_t ZombieCount = 0;
+TBullet Bullets[BulletCapacity];
+int32_t BulletCount = 0;
+TGrenade Grenades[GrenadeCapacity];
+int32_t GrenadeCount = 0;
+TParticle Particles[ParticleCapacity];
+int32_t ParticleCount = 0;
+TGib Gibs[GibCapacity];
+int32_t GibCount = 0;
+TFloatText FloatTexts[FloatTextCapacity];
+int32_t FloatTextCount = 0;
+TSmokePuff SmokePuffs[SmokePuffCapacity];
+int32_t SmokePuffCount = 0;
+TRainDrop RainDrops[RainDropCount];
+TLift Lifts[LiftCapacity];
+int32_t LiftCount = 0;
+TSpawnPoint SpawnPoints[SpawnPointCapacity];
+int32_t SpawnPointCount = 0;
+
+TStats Stats;
+
+int32_t GameState = StateIntro;
+int32_t IntroTicks = 0;
+int32_t BossCount = 0;
+int32_t SpawnDelay = 0;
+int32_t LightningTimer = 0;     // drawn at start-up
+int32_t AttackMusicTimer = 0;
+int32_t WalkPhase = 0;
+bool PrevFireButton = false;
+int32_t ViewOriginX = 0, ViewOriginY = 0;
+
+void AddFloatText(int32_t Kind, float X, float Y)
+{
+    TFloatText* t = AppendEntry(FloatTexts, FloatTextCount);
+    if (t == nullptr)
+        return;
+    t->Kind = Kind;
+    t->Life = 400;
+    t->X = X;
+    t->Y = Y;
+}
+
+void SpawnParticle(int32_t Radius, int32_t Angle, int32_t Color, float X, float Y, float Speed, float LifeScale)
+{
+    TParticle* p = AppendEntry(Particles, ParticleCount);
+    if (p == nullptr)
+        return;
+    p->X = X;
+    p->Y = Y;
+    // Thrown against the given angle: a hit sprays back towards the shooter.
+    p->VX = (float)(-(long double)M_Cos(Angle) * Speed / 12);
+    p->VY = (float)(-(long double)M_Sin(Angle) * Speed / 12);
+    p->Life = Round(16.0L * LifeScale);
+    p->MaxLife = p->Life;
+    p->Color = Color;
+    p->Radius = Radius;
+}
+
+void SpawnGib(bool Fast, bool Smoking, PTexture Texture, float X, float Y)
+{
+    TGib* g = AppendEntry(Gibs, GibCount);
+    if (g == nullptr)
+        return;
+    g->Texture = Texture;
+    g->X = X;
+    g->Y = Y;
+    g->VX = (float)((long double)(Random(100) - 50) / 5000);
+    g->VY = Fast ? -0.05f : -0.02f;
+    g->Angle = Random(360);
+    g->Smoking = Smoking;
+    g->Life = 1000;
+}
+
+bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float PY, float PX)
+{
+    return CentreX - HalfW < PX && PX < CentreX + HalfW && CentreY - HalfH < PY && PY < CentreY + HalfH;
+}
+
+template <typename T, int N>
+static void Clear(T (&List)[N])
+{
+    for (T& entry : List)
+        entry = T{};
+}
+
+void ResetWorld(void)
+{
+    Player = TPlayer{};
+    Clear(Zombies);
+    Clear(Bullets);
+    Clear(Grenades);
+    Clear(Particles);
+    Clear(Gibs);
+    Clear(FloatTexts);
+    Clear(SmokePuffs);
+    Clear(RainDrops);
+    Clear(Lifts);
+    Clear(SpawnPoints);
+    ZombieCount = BulletCount = GrenadeCount = ParticleCount = GibCount = 0;
+    FloatTextCount = SmokePuffCount = LiftCount = SpawnPointCount = 0;
+    Stats = TStats{};
+    GameState = StateIntro;
+    IntroTicks = BossCount = SpawnDelay = LightningTimer = AttackMusicTimer = WalkPhase = 0;
+    PrevFireButton = false;
+    ViewOriginX = ViewOriginY = 0;
+}
