@@ -1,2 +1,308 @@
 #include "scene.h"
-void GameDraw(void) {}
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include <algorithm>
+
+#include "assets.h"
+#include "figures.h"
+#include "fpu.h"
+#include "grenades.h"
+#include "gui.h"
+#include "hud.h"
+#include "kesta_bind.h"
+#include "level.h"
+#include "player.h"
+#include "screens.h"
+#include "weapons.h"
+#include "world.h"
+
+enum {
+    RainColour = 0xAAAAAA,
+    FlashColour = 0xFFFFFF,
+    TracerColour = 0xFFFFFF,
+    PreviewColour = 0x33FF33,
+    WindowHalfColumns = 50,
+    WindowHalfRows = 37,
+};
+
+static constexpr int32_t FlashLength = 10;   // ticks of the lightning flash
+
+// The player sits at the screen's centre; the tick reads this origin too, to
+// put the cursor into world terms.
+static void SetViewOrigin(void)
+{
+    ViewOriginX = Round(400 - 16.0L * Player.X);
+    ViewOriginY = Round(300 - 16.0L * Player.Y);
+}
+
+static long double ScreenX(float X)
+{
+    return 16.0L * X + ViewOriginX;
+}
+
+static long double ScreenY(float Y)
+{
+    return 16.0L * Y + ViewOriginY;
+}
+
+// Each drop with a smaller trail behind it, fading with its life.
+static void DrawParticles(void)
+{
+    for (int32_t i = 0; i < ParticleCount; i++) {
+        const TParticle& p = Particles[i];
+        const int32_t alpha = Round(255.0L * p.Life / p.MaxLife);
+        const long double cx = ScreenX(p.X), cy = ScreenY(p.Y);
+        Pr2D_Circle((float)cx, (float)cy, (float)p.Radius, p.Color, alpha, 6, 1);
+        Pr2D_Circle((float)(cx - 16.0L * p.VX * p.Radius), (float)(cy - 16.0L * p.VY * p.Radius),
+                    (float)(p.Radius / 2.0L), p.Color, alpha, 6, 1);
+    }
+}
+
+// Rain lives in screen pixels and does not scroll with the view.
+static void DrawRain(void)
+{
+    for (const TRainDrop& d : RainDrops)
+        Pr2D_Line((float)d.X, (float)d.Y, (float)(d.X + 40), (float)(d.Y + 80), RainColour, 32, 0);
+}
+
+// Brightest right after the thunder, fading over the next ten ticks.
+static void DrawLightningFlash(void)
+{
+    if (LightningTimer >= FlashLength)
+        return;
+    Pr2D_Rect(0, 0, 800, 600, FlashColour, Round(255.0L * LightningTimer / FlashLength), 1);
+}
+
+// A wall fades towards alpha 75 as bullets wear its hit points down.
+static void DrawWall(const TMapCell& Cell, long double TX, long double TY)
+{
+    const int32_t alpha = 75 + Round(180.0L * Cell.Value / MapLegend[Cell.Variant].HitPoints);
+    ASprite_Draw(TexWorld, (float)(TX - 8), (float)(TY - 8), 32, 32, Cell.Variant, alpha, 0, 1);
+}
+
+// The clips left in the box, one tile above it.
+static void DrawMagazine(const TMapCell& Cell, long double TX, long double TY)
+{
+    char count[16];
+    snprintf(count, sizeof count, "%d", Cell.Value);
+    GUI_DrawText(count, false, (float)TX, (float)(TY - 16), 255);
+    ASprite_Draw(TexMagazine, (float)TX, (float)TY, 16, 16, Cell.Variant + 1, 255, 0, 1);
+}
+
+static void DrawTile(const TMapCell& Cell, long double TX, long double TY)
+{
+    switch (Cell.Kind) {
+    case TileWall:
+        DrawWall(Cell, TX, TY);
+        break;
+    case TileMagazine:
+        DrawMagazine(Cell, TX, TY);
+        break;
+    case TileWeapon:
+        DrawCentred(Weapons[Cell.Variant].Tex, TX + 8, TY + 8, 255, -60, 1);
+        break;
+    case TileAntidote:
+        DrawCentred(TexAntidote, TX + 8, TY + 8, 255, 0, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+// Only the cells around the player, whatever the map's size; rows top down,
+// so a lower wall's overlap covers the one above.
+static void DrawTiles(void)
+{
+    const int64_t pc = Round(Player.X), pr = Round(Player.Y);
+    const int64_t c0 = std::max<int64_t>(0, pc - WindowHalfColumns);
+    const int64_t c1 = std::min<int64_t>(MapWidth - 1, pc + WindowHalfColumns);
+    const int64_t r0 = std::max<int64_t>(0, pr - WindowHalfRows);
+    const int64_t r1 = std::min<int64_t>(MapHeight - 1, pr + WindowHalfRows);
+    for (int64_t r = r0; r <= r1; r++)
+        for (int64_t c = c0; c <= c1; c++)
+            DrawTile(MapCell((int32_t)c, (int32_t)r), 16.0L * c + ViewOriginX, 16.0L * r + ViewOriginY);
+}
+
+// Hides whatever was drawn outside the map: the view can show at most 300
+// pixels above or below it and 400 beside it.
+static void DrawMapFrame(void)
+{
+    const float x = (float)ViewOriginX, y = (float)ViewOriginY;
+    const float wm = 16.0f * MapWidth, hm = 16.0f * MapHeight;
+    Pr2D_Rect(x, y + hm, wm, 300, 0, 255, 1);
+    Pr2D_Rect(x, y - 300, wm, 300, 0, 255, 1);
+    Pr2D_Rect(x - 400, y - 600, 400, hm + 1200, 0, 255, 1);
+    Pr2D_Rect(x + wm, y - 600, 400, hm + 1200, 0, 255, 1);
+}
+
+// ------------------------------------------------------------ lifts
+
+static long double LiftLeft(const TLift& L)
+{
+    return 16.0L * (L.X - 2) + ViewOriginX;
+}
+
+// The cabin's top: it rides along the shaft while travelling, else waits at its stop.
+static long double CabinTop(const TLift& L)
+{
+    long double off = 0;
+    if (L.State == 3)
+        off = L.Height * (long double)L.Travel;
+    else if (L.AtTop)
+        off = L.Height;
+    return 16.0L * (L.Y - 5 - off) + ViewOriginY;
+}
+
+static void DrawLiftShafts(void)
+{
+    for (int32_t i = 0; i < LiftCount; i++) {
+        const TLift& l = Lifts[i];
+        const float x = (float)LiftLeft(l);
+        STile_Draw(TexLiftTunnel, x, (float)(16.0L * (l.Y - l.Height + 1) + ViewOriginY), 80, 16, 1, l.Height, 255, 1);
+        SSprite_Draw(TexLift, x, (float)CabinTop(l), 80, 96, 255, 0, 1);
+    }
+}
+
+static bool PlayerNearStop(const TLift& L)
+{
+    const int32_t r = L.AtTop ? 1 : 0;
+    return M_Distance((float)L.X, (float)(L.Y - L.Height * r), Player.X, Player.Y) <= 2.0f;
+}
+
+// Drawn after the player, so the doors cover him while he rides.
+static void DrawLiftDoors(void)
+{
+    for (int32_t i = 0; i < LiftCount; i++) {
+        const TLift& l = Lifts[i];
+        const float x = (float)LiftLeft(l), y = (float)CabinTop(l);
+        if (l.State == 1 || l.State == 2) {
+            const int32_t w = Round(40.0L * l.Doors);
+            SSprite_Draw(TexLiftDoor, x, y, (float)w, 96, 255, 0, 1);
+            SSprite_Draw(TexLiftDoor, x + 80 - w, y, (float)w, 96, 255, 0, 1);
+        } else if (l.State == 3) {
+            STile_Draw(TexLiftDoor, x, y, 40, 96, 2, 1, 255, 1);
+        }
+        if (PlayerNearStop(l))
+            DrawLiftPrompt(l);
+    }
+}
+
+// ------------------------------------------------------------ figures
+
+static void DrawPlayer(void)
+{
+    DrawPlayerFigure(PlayerFacesRight(), Player.X, (float)(Player.Y - 1.15L));
+}
+
+static void DrawZombies(void)
+{
+    for (int32_t i = 0; i < ZombieCount; i++) {
+        const TZombie& z = Zombies[i];
+        DrawZombieFigure(i, z.Class, z.FacingRight, z.X, (float)(z.Y - 1.15L));
+    }
+}
+
+// The dots a grenade thrown now would pass tick by tick, up to and including
+// the first one inside a wall or off the map.
+static void DrawGrenadePreview(void)
+{
+    if (CurrentWeapon().Kind != 2)
+        return;
+    float px = 0, py = 0, dx = 0, dy = 0;
+    GrenadeStart(PlayerFacesRight(), px, py, dx, dy);
+    do {
+        GrenadeFlightStep(px, py, dx, dy);
+        Pr2D_Pixel((float)ScreenX(px), (float)ScreenY(py), PreviewColour, 255);
+    } while (!IsWall(px, py));
+}
+
+static void DrawGibs(void)
+{
+    for (int32_t i = 0; i < GibCount; i++) {
+        const TGib& g = Gibs[i];
+        DrawCentred(g.Texture, ScreenX(g.X), ScreenY(g.Y), Round(255.0L * g.Life / 1000), (float)g.Angle, 1);
+    }
+}
+
+static void DrawSmokePuffs(void)
+{
+    for (int32_t i = 0; i < SmokePuffCount; i++) {
+        const TSmokePuff& p = SmokePuffs[i];
+        ASprite_Draw(TexSmoke, (float)(p.X - 4 + ViewOriginX), (float)(p.Y - 4 + ViewOriginY), 8, 8, p.Variant,
+                     Round(255.0L * p.Life / 25), 0, 1);
+    }
+}
+
+// A streak trailing behind each bullet, from the first tick after the shot.
+static void DrawTracers(void)
+{
+    for (int32_t i = 0; i < BulletCount; i++) {
+        const TBullet& b = Bullets[i];
+        if (b.Life >= 1000)
+            continue;
+        const long double bx = ScreenX(b.X), by = ScreenY(b.Y);
+        Pr2D_Line((float)bx, (float)by, (float)(bx - 64.0L * M_Cos(b.Angle)), (float)(by - 64.0L * M_Sin(b.Angle)),
+                  TracerColour, 128, 0);
+    }
+}
+
+static void DrawGrenades(void)
+{
+    for (int32_t i = 0; i < GrenadeCount; i++) {
+        const TGrenade& g = Grenades[i];
+        DrawCentred(TexGrenade, ScreenX(g.X), ScreenY(g.Y), 255, (float)g.Spin, 1);
+    }
+}
+
+// One painter's order with the HUD interleaved: the panels lie under the
+// figures; smoke, tracers and grenades cover everything.
+static void DrawPlay(void)
+{
+    SetViewOrigin();
+    DrawParticles();
+    DrawRain();
+    DrawLightningFlash();
+    DrawTiles();
+    DrawMapFrame();
+    DrawMedkitPanel();
+    DrawWeaponPanel();
+    DrawLiftShafts();
+    DrawPlayer();
+    DrawLiftDoors();
+    DrawGrenadePreview();
+    DrawZombies();
+    DrawGibs();
+    DrawLastClipWarning();
+    DrawHealingBar();
+    DrawZombieCounter();
+    DrawFloatTexts();
+    DrawLevelLine();
+    DrawHealthLine();
+    DrawSmokePuffs();
+    DrawTracers();
+    DrawGrenades();
+}
+
+void GameDraw(void)
+{
+    GUI_Update();
+    switch (GameState) {
+    case StateIntro:
+        DrawIntro();
+        break;
+    case StateGameOver:
+        DrawGameOver();
+        break;
+    case StateChoice:
+        DrawChoice();
+        break;
+    case StatePlay:
+        DrawPlay();
+        break;
+    default:
+        break;
+    }
+    GUI_Draw();
+}

@@ -1,2 +1,91 @@
 #include "flow.h"
-void GameTick(void) {}
+
+#include "ambient.h"
+#include "grenades.h"
+#include "gui.h"
+#include "items.h"
+#include "kesta_bind.h"
+#include "player.h"
+#include "scoring.h"
+#include "weapons.h"
+#include "world.h"
+#include "zombies.h"
+
+enum {
+    KeyEnter = 13,
+    KeyEscape = 27,
+    IntroLength = 8000,     // ticks: 80 s of logo at most
+};
+
+// The order matters: lifts place the player before gravity would move him,
+// bullets hit zombies before they move, the trigger fires from this tick's aim.
+TPlayStep PlaySteps[PlayStepCount] = {
+    {"MoveRain", MoveRain, false},
+    {"RunLightning", RunLightning, false},
+    {"RunLifts", RunLifts, false},
+    {"CheckLevelUp", CheckLevelUp, false},
+    {"AgeFloatTexts", AgeFloatTexts, false},
+    {"FlyBullets", FlyBullets, false},
+    {"FlyGibs", FlyGibs, false},
+    {"RunZombies", RunZombies, false},
+    {"MoveParticles", MoveParticles, false},
+    {"FlyGrenades", FlyGrenades, false},
+    {"AimWeapon", AimWeapon, false},
+    {"PlayerGravity", PlayerGravity, true},
+    {"MoveZombiesVertically", MoveZombiesVertically, false},
+    {"CountPickupSoundDelay", CountPickupSoundDelay, false},
+    {"PlayerHeadAndMove", PlayerHeadAndMove, false},
+    {"TakePickups", TakePickups, false},
+    {"PlayerJump", PlayerJump, false},
+    {"PlayerWalk", PlayerWalk, false},
+    {"FireWeapon", FireWeapon, false},
+    {"CountWeaponTimers", CountWeaponTimers, false},
+    {"CheckGameOver", CheckGameOver, false},
+    {"FadeAttackMusic", FadeAttackMusic, false},
+};
+
+// Health 0 is still alive; the restored health is what the statistics screen
+// leaves behind, so nothing shows a negative number.
+void CheckGameOver(void)
+{
+    if (Player.Health >= 0)
+        return;
+    Player.Health = Levels[Player.Level].MaxHealth;
+    GameState = StateGameOver;
+}
+
+static void CountIntro(void)
+{
+    IntroTicks++;
+    if (IntroTicks > IntroLength || Key_Down(KeyEnter))
+        GameState = StateChoice;
+}
+
+static void RunPlaySteps(void)
+{
+    PlayerRiding = false;
+    for (const TPlayStep& step : PlaySteps) {
+        if (step.SkippedWhileRiding && PlayerRiding)
+            continue;
+        step.Run();
+    }
+}
+
+// The choice screen waits for the frame draw, game over for Escape: neither moves the world.
+void GameTick(void)
+{
+    switch (GameState) {
+    case StateIntro:
+        CountIntro();
+        break;
+    case StatePlay:
+        RunPlaySteps();
+        break;
+    default:
+        break;
+    }
+    PrevFireButton = Mouse_Down(1);
+    if (Key_Press(KeyEscape))
+        KE_Quit();
+    GUI_Input();
+}

@@ -1,6 +1,18 @@
 // Game flow: the 10 ms simulation tick and its fixed order of play steps.
 #pragma once
 
+// One step of the play state's tick, by name so the order can be read back.
+struct TPlayStep {
+    const char* Name;
+    void (*Run)(void);
+    bool SkippedWhileRiding;    // a lift holding the player replaces this step
+};
+
+enum { PlayStepCount = 22 };
+
+// The play steps in the order the tick runs them.
+extern TPlayStep PlaySteps[PlayStepCount];
+
 // Registered with the engine as the 10 ms timer.
 void GameTick(void);
 
