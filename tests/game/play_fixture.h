@@ -1,0 +1,156 @@
+// A started game under the recording engine: a level drawn as text is written
+// as a real bitmap into a temporary folder, GameInit loads it and every asset
+// (as fakes with their file names), and the calls it made are forgotten.
+//
+//   StartGame({"####",
+//              "#P.#",
+//              "####"});
+//   GameState = StatePlay;
+//   GameDraw();
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets.h"
+#include "gui.h"
+#include "level.h"
+#include "recorder.h"
+#include "world.h"
+
+// Map characters and the pixel colours the level loader reads them from.
+//   '.' floor   '#' wall (material 3, 100 hit points)   'B' wall (material 1)
+//   'P' player start   'a' antidote   'w' weapon 1 (Ak47)   'g' weapon 3 (grenade)
+//   'm' box of weapon 1   'L' lift at the bottom   'l' lift waiting at the top
+//   'T' a lift's upper stop   's' spawn point
+inline uint32_t MapColour(char C)
+{
+    auto rgb = [](uint32_t R, uint32_t G, uint32_t B) { return R | G << 8 | B << 16; };
+    switch (C) {
+    case '#': return rgb(128, 0, 0);
+    case 'B': return rgb(64, 0, 0);
+    case 'P': return rgb(255, 0, 0);
+    case 'a': return rgb(127, 106, 0);
+    case 'w': return rgb(1, 255, 33);
+    case 'g': return rgb(3, 255, 33);
+    case 'm': return rgb(1, 38, 255);
+    case 'L': return rgb(178, 0, 255);
+    case 'l': return rgb(127, 63, 91);
+    case 'T': return rgb(127, 0, 55);
+    case 's': return rgb(0, 170, 127);
+    default: return rgb(255, 255, 255);
+    }
+}
+
+// An uncompressed 24-bit bottom-up bitmap of the rows.
+inline void WriteMapBitmap(const std::string& Path, const std::vector<std::string>& Rows)
+{
+    const int32_t h = (int32_t)Rows.size(), w = (int32_t)Rows.at(0).size();
+    const int32_t stride = (w * 3 + 3) / 4 * 4;
+    const uint32_t fileSize = 54 + stride * h;
+    std::vector<uint8_t> f(fileSize, 0);
+    auto put32 = [&](size_t At, uint32_t V) {
+        for (int i = 0; i < 4; i++)
+            f[At + i] = (uint8_t)(V >> (8 * i));
+    };
+    f[0] = 'B';
+    f[1] = 'M';
+    put32(2, fileSize);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, (uint32_t)w);
+    put32(22, (uint32_t)h);
+    f[26] = 1;
+    f[28] = 24;
+    put32(34, stride * h);
+    for (int32_t r = 0; r < h; r++)
+        for (int32_t c = 0; c < w; c++) {
+            const uint32_t v = MapColour(Rows[r][c]);
+            uint8_t* p = &f[54 + (size_t)(h - 1 - r) * stride + c * 3];
+            p[0] = (uint8_t)(v >> 16);
+            p[1] = (uint8_t)(v >> 8);
+            p[2] = (uint8_t)v;
+        }
+    FILE* out = fopen(Path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    fwrite(f.data(), 1, f.size(), out);
+    fclose(out);
+}
+
+// A map of Width by Height walls ('#') with the player's start at (C, R).
+inline std::vector<std::string> WallMap(int32_t Width, int32_t Height, int32_t C, int32_t R)
+{
+    std::vector<std::string> rows(Height, std::string(Width, '#'));
+    rows[R][C] = 'P';
+    return rows;
+}
+
+class PlayFixture : public ::testing::Test {
+protected:
+    std::string HomeDir, GameDir;
+
+    void StartGame(const std::vector<std::string>& Rows)
+    {
+        namespace fs = std::filesystem;
+        Rec_Install();
+        ResetGame();
+        char tmpl[] = "/tmp/nightshaft-play-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        GameDir = tmpl;
+        fs::create_directories(GameDir + "/Data/Maps");
+        WriteMapBitmap(GameDir + "/Data/Maps/First.bmp", Rows);
+        HomeDir = fs::current_path();
+        ASSERT_EQ(chdir(GameDir.c_str()), 0);
+        GameInit();
+        ASSERT_FALSE(GameInitFailed);
+        Rec_Clear();
+    }
+
+    void TearDown() override
+    {
+        if (!HomeDir.empty()) {
+            EXPECT_EQ(chdir(HomeDir.c_str()), 0);
+            std::filesystem::remove_all(GameDir);
+        }
+        ResetGame();
+    }
+};
+
+// The calls named Name whose first argument (a handle) is the file Path.
+inline std::vector<TRecCall> CallsOn(const std::string& Name, const std::string& Path)
+{
+    std::vector<TRecCall> out;
+    for (const TRecCall& c : Rec_Named(Name))
+        if (c.Text(0) == Path)
+            out.push_back(c);
+    return out;
+}
+
+// Index of the first recorded call for which Match answers true, or -1.
+template <typename F>
+int32_t FirstCall(F Match)
+{
+    const std::vector<TRecCall>& calls = Rec_Calls();
+    for (size_t i = 0; i < calls.size(); i++)
+        if (Match(calls[i]))
+            return (int32_t)i;
+    return -1;
+}
+
+// The drawing calls only: what reaches the screen.
+inline Lines DrawCalls(void)
+{
+    static const char* const drawing[] = {"SSprite_Draw", "ASprite_Draw", "CSprite_Draw", "STile_Draw", "Pr2D_Pixel",
+                                          "Pr2D_Line", "Pr2D_Rect", "Pr2D_Circle", "Text_Draw"};
+    Lines out;
+    for (const TRecCall& c : Rec_Calls())
+        for (const char* d : drawing)
+            if (c.Name == d)
+                out.push_back(c.Str());
+    return out;
+}
