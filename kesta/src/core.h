@@ -1,0 +1,143 @@
+// The engine's inner interface: what its units share with each other and with
+// the engine's own tests and benchmark. Nothing here is exported.
+#pragma once
+#include <SDL.h>
+#include <stdint.h>
+
+#include "kesta.h"
+
+// ---------------------------------------------------------------- window and loop (window.cpp)
+
+struct KLetterbox {
+    float X, Y, W, H;  // where the logical picture lands in the window
+    float Scale;       // window pixels per logical pixel
+};
+
+// The largest aspect-kept fit of the logical screen in a window, centred.
+KLetterbox K_Letterbox(int32_t WindowW, int32_t WindowH, int32_t LogicalW, int32_t LogicalH);
+// A window position to the logical pixel under it (may lie outside the screen).
+void K_WindowToLogical(const KLetterbox& Box, float WindowX, float WindowY, int32_t* X, int32_t* Y);
+
+extern int32_t K_LogicalW, K_LogicalH;
+extern SDL_Renderer* K_Renderer;
+extern uint32_t K_RendererGeneration;  // changes whenever the renderer is made anew
+extern uint32_t K_WindowId;
+extern bool K_InFrame;                 // drawing calls count only between begin and end
+
+bool K_VideoOpen(void);
+void K_VideoClose(void);
+void K_FrameBegin(void);
+void K_FrameEnd(void);
+// Writes the logical picture drawn so far as a PNG; call inside a frame.
+bool K_SaveScreenshot(const char* Path);
+// Forgets procedures, timers, input and the script, as at program start
+// (textures, fonts and sounds stay). The tests run the loop many times.
+void K_Reset(void);
+
+// The engine's clock in microseconds since the init procedure returned:
+// real time, or the script's virtual time.
+int64_t K_NowUs(void);
+// Set by KE_Quit, the script's quit or a closed window; the loop ends at the
+// next callback boundary.
+bool K_QuitRequested(void);
+
+void K_Warn(const char* Format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---------------------------------------------------------------- timers (timers.cpp)
+
+enum { K_MAX_TIMERS = 64, K_MAX_CATCH_UP = 10 };
+
+// Starts every timer created so far: the first call comes one period after Now.
+void K_TimersStart(int64_t NowUs);
+void K_TimersReset(void);
+// Due time of the earliest timer, INT64_MAX when there is none.
+int64_t K_TimersNextDue(void);
+// Runs the earliest timer once (ties: the one created first).
+void K_TimersRunNext(void);
+// Runs every timer due by Now, earliest first, at most K_MAX_CATCH_UP calls
+// each; a timer still behind after that skips its missed periods.
+void K_TimersRunDue(int64_t NowUs);
+
+// ---------------------------------------------------------------- batching (batch.cpp)
+
+// Appends a quad (corners in order top-left, top-right, bottom-right,
+// bottom-left) to the batch, flushing first when the texture changes.
+void K_BatchQuad(SDL_Texture* Texture, const float Xy[8], const float Uv[8], SDL_Color Color);
+// A fan of Count rim points around (Cx, Cy), untextured.
+void K_BatchFan(float Cx, float Cy, const float* RimXy, int32_t Count, SDL_Color Color);
+void K_BatchFlush(void);
+void K_BatchReset(void);
+SDL_Color K_Colour(int32_t Color, int32_t Alpha);
+
+// ---------------------------------------------------------------- textures (textures.cpp)
+
+struct KTexture {
+    TTexture Pub;           // first: the handle programs hold points here
+    SDL_Surface* Image;     // ARGB8888, kept so the texture survives a new renderer
+    SDL_Texture* Gpu;
+    uint32_t Generation;    // K_RendererGeneration that Gpu belongs to
+    bool Linear;
+    bool StandIn;
+};
+
+KTexture* K_TextureLoad(const char* Path, int32_t TransparentColor, int32_t Flags);
+SDL_Texture* K_TextureGpu(KTexture* Texture);
+void K_TexturesReleaseGpu(void);
+// Source rectangle of frame Frame (from 1); false when the frame does not exist.
+bool K_FrameRect(const TTexture* Texture, int32_t Frame, float* X, float* Y, float* W, float* H);
+// Draws the texels (Sx, Sy, Sw, Sh) into the box (X, Y, W, H) turned by Angle
+// degrees about its centre.
+void K_DrawTexels(KTexture* Texture, float X, float Y, float W, float H, float Sx, float Sy, float Sw, float Sh,
+                  int32_t Alpha, float Angle, int32_t FX, int32_t Color);
+extern int32_t K_ColorMix;
+
+// ---------------------------------------------------------------- font (font.cpp)
+
+struct KGlyph {
+    int32_t X, Y, W, H, XOffset, YOffset, Advance;
+    bool Present;
+};
+
+struct KFontMetrics {
+    bool Header;        // the "KESTA-FONT 1" line was there
+    int32_t Height;
+    KGlyph Glyphs[256];
+    int32_t BadLines;
+};
+
+// Reads the metrics text; bad lines are counted and skipped.
+void K_FontParse(const char* Text, size_t Length, KFontMetrics* Out);
+
+// ---------------------------------------------------------------- sound (sound.cpp)
+
+// Plays of Sound sounding now.
+int32_t K_SoundPlaying(PSound Sound);
+// Hundredths of a decibel to the mixer's 0..128.
+int32_t K_MixVolume(int32_t Volume);
+void K_SoundShutdown(void);
+
+// ---------------------------------------------------------------- input (input.cpp)
+
+int32_t K_VirtualKey(SDL_Scancode Code);  // 0 for keys without a code
+void K_KeyEvent(int32_t Key, bool Down, bool Repeat);
+void K_ButtonEvent(int32_t Button, bool Down);
+void K_WheelEvent(int32_t Direction);     // > 0 up, < 0 down
+void K_TextEvent(const char* Utf8);
+void K_SetCursor(int32_t X, int32_t Y);   // logical pixels
+void K_CursorPos(int32_t* X, int32_t* Y);
+void K_ReleaseAll(void);                  // the window lost the keyboard
+void K_InputReset(void);
+// Handles one SDL event that concerns input.
+void K_InputEvent(const SDL_Event& Event, const KLetterbox& Box);
+
+// ---------------------------------------------------------------- scripted mode (script.cpp)
+
+// Reads the script that KESTA_SCRIPT names; false when the variable is unset.
+bool K_ScriptLoad(void);
+bool K_ScriptActive(void);
+// Due time of the next command, INT64_MAX when none is left.
+int64_t K_ScriptNextDue(void);
+void K_ScriptRunNext(void);
+// Saves the screenshots asked for by now from the frame being drawn.
+void K_ScriptFrameDrawn(int64_t NowUs);
+void K_ScriptReset(void);

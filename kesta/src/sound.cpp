@@ -1,0 +1,197 @@
+// Sounds and music on SDL_mixer. Every play of a sound takes a mixer channel
+// and a play id; a sound never sounds more often at once than it was loaded
+// for: a further play takes over its oldest play.
+#include <SDL_mixer.h>
+
+#include <math.h>
+
+#include "core.h"
+
+struct TSound {
+    Mix_Chunk* Chunk;   // null: a silent stand-in
+    int32_t MaxPlays;
+};
+
+enum { CHANNELS = 128, RATE = 44100, BUFFER = 1024 };
+
+struct TChannel {
+    TSound* Sound;   // the sound of the channel's last play
+    int32_t Id;
+    bool Panned;
+};
+
+static bool Open = false;
+static bool Tried = false;
+static TChannel Channels[CHANNELS];
+static int32_t NextId = 1;
+static Mix_Music* Music = nullptr;
+static bool MusicRepeat = false;
+
+bool Snd_Init(void)
+{
+    if (Open || Tried)
+        return Open;
+    Tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        K_Warn("sound is off: %s", SDL_GetError());
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(RATE, MIX_DEFAULT_FORMAT, 2, BUFFER) != 0) {
+        K_Warn("sound is off: %s", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(CHANNELS);
+    Open = true;
+    return true;
+}
+
+void K_SoundShutdown(void)
+{
+    if (Open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (Music != nullptr)
+            Mix_FreeMusic(Music);
+        Music = nullptr;
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    for (TChannel& c : Channels)
+        c = TChannel{};
+    Open = false;
+    Tried = false;
+}
+
+int32_t K_MixVolume(int32_t Volume)
+{
+    if (Volume >= 0)
+        return MIX_MAX_VOLUME;
+    if (Volume <= -10000)
+        return 0;
+    // Hundredths of a decibel: 20 dB is a tenfold amplitude.
+    return (int32_t)lround(MIX_MAX_VOLUME * pow(10.0, Volume / 2000.0));
+}
+
+static bool Sounding(int32_t Channel, const TSound* Sound)
+{
+    return Channels[Channel].Sound == Sound && Mix_Playing(Channel);
+}
+
+int32_t K_SoundPlaying(PSound Sound)
+{
+    int32_t n = 0;
+    for (int32_t c = 0; c < CHANNELS && Open; c++)
+        if (Sounding(c, Sound))
+            n++;
+    return n;
+}
+
+PSound Snd_LoadFromFile(const char* FileName, int32_t MaxPlays)
+{
+    TSound* s = new TSound{nullptr, MaxPlays < 1 ? 1 : MaxPlays};
+    // A program that loads before switching sound on still gets its sounds.
+    if (!Snd_Init())
+        return s;
+    s->Chunk = FileName ? Mix_LoadWAV(FileName) : nullptr;
+    if (s->Chunk == nullptr)
+        K_Warn("cannot load the sound '%s': %s", FileName ? FileName : "(null)", Mix_GetError());
+    return s;
+}
+
+// The channel for a new play of Sound: its oldest play when it is at its
+// cap, else a free channel; -1 when every channel is busy.
+static int32_t ChannelFor(const TSound* Sound)
+{
+    int32_t oldest = -1, playing = 0;
+    for (int32_t c = 0; c < CHANNELS; c++)
+        if (Sounding(c, Sound)) {
+            playing++;
+            if (oldest < 0 || Channels[c].Id < Channels[oldest].Id)
+                oldest = c;
+        }
+    if (playing >= Sound->MaxPlays) {
+        Mix_HaltChannel(oldest);
+        return oldest;
+    }
+    for (int32_t c = 0; c < CHANNELS; c++)
+        if (!Mix_Playing(c))
+            return c;
+    return -1;
+}
+
+// Pan in hundredths of a decibel: positive quietens the left side.
+static void SetPan(int32_t Channel, int32_t Pan)
+{
+    if (Pan == 0 && !Channels[Channel].Panned)
+        return;
+    const int32_t quiet = K_MixVolume(-(Pan < 0 ? -Pan : Pan)) * 255 / MIX_MAX_VOLUME;
+    const uint8_t left = (uint8_t)(Pan > 0 ? quiet : 255), right = (uint8_t)(Pan < 0 ? quiet : 255);
+    Mix_SetPanning(Channel, left, right);
+    Channels[Channel].Panned = Pan != 0;
+}
+
+int32_t Snd_Play(PSound Sound, int32_t Pan, int32_t Volume, int32_t, bool Loop)
+{
+    if (Sound == nullptr)
+        return 0;
+    const int32_t id = NextId++;
+    if (!Open || Sound->Chunk == nullptr)
+        return id;
+    const int32_t c = ChannelFor(Sound);
+    if (c < 0)
+        return 0;
+    Mix_Volume(c, K_MixVolume(Volume));
+    SetPan(c, Pan);
+    if (Mix_PlayChannel(c, Sound->Chunk, Loop ? -1 : 0) < 0)
+        return 0;
+    Channels[c].Sound = Sound;
+    Channels[c].Id = id;
+    return id;
+}
+
+void Snd_ChangeParam(PSound Sound, int32_t ID, int32_t Pan, int32_t Volume, int32_t)
+{
+    for (int32_t c = 0; c < CHANNELS && Open && Sound != nullptr; c++)
+        if (Sounding(c, Sound) && (ID == 0 || Channels[c].Id == ID)) {
+            Mix_Volume(c, K_MixVolume(Volume));
+            SetPan(c, Pan);
+        }
+}
+
+void Snd_Stop(PSound Sound)
+{
+    for (int32_t c = 0; c < CHANNELS && Open && Sound != nullptr; c++)
+        if (Sounding(c, Sound))
+            Mix_HaltChannel(c);
+}
+
+void Media_Play(const char* FileName, bool Repeat)
+{
+    if (!Snd_Init())
+        return;
+    Mix_HaltMusic();
+    if (Music != nullptr)
+        Mix_FreeMusic(Music);
+    Music = FileName ? Mix_LoadMUS(FileName) : nullptr;
+    MusicRepeat = Repeat;
+    if (Music == nullptr) {
+        K_Warn("cannot load the music '%s': %s", FileName ? FileName : "(null)", Mix_GetError());
+        return;
+    }
+    Mix_PlayMusic(Music, Repeat ? -1 : 1);
+}
+
+void Media_Stop(void)
+{
+    if (Open)
+        Mix_HaltMusic();
+}
+
+void Media_Replay(void)
+{
+    if (Open && Music != nullptr)
+        Mix_PlayMusic(Music, MusicRepeat ? -1 : 1);
+}

@@ -1,0 +1,229 @@
+// Textures and sprites. An image is kept in memory as loaded and becomes a
+// renderer texture on first use, so loading works before the window opens
+// and textures survive a new renderer.
+#include <SDL_image.h>
+
+#include <math.h>
+
+#include <vector>
+
+#include "core.h"
+
+int32_t K_ColorMix = 0xFFFFFF;
+
+static std::vector<KTexture*> Textures;  // every texture ever loaded; the engine owns them
+
+enum { CHECKER = 32, CHECKER_CELL = 8 };
+
+// The stand-in for a picture that could not be read: plainly wrong on screen.
+static SDL_Surface* Checker(void)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, CHECKER, CHECKER, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr)
+        return nullptr;
+    for (int32_t y = 0; y < CHECKER; y++) {
+        uint32_t* row = (uint32_t*)((uint8_t*)s->pixels + y * s->pitch);
+        for (int32_t x = 0; x < CHECKER; x++)
+            row[x] = ((x / CHECKER_CELL + y / CHECKER_CELL) & 1) ? 0xFF000000u : 0xFFFF00FFu;
+    }
+    return s;
+}
+
+// Pixels of the colour Key (red in the low byte) become transparent.
+static void ApplyColourKey(SDL_Surface* Image, int32_t Key)
+{
+    const uint32_t rgb = (uint32_t)(Key & 0xFF) << 16 | (uint32_t)(Key & 0xFF00) | (uint32_t)((Key >> 16) & 0xFF);
+    for (int32_t y = 0; y < Image->h; y++) {
+        uint32_t* row = (uint32_t*)((uint8_t*)Image->pixels + y * Image->pitch);
+        for (int32_t x = 0; x < Image->w; x++)
+            if ((row[x] & 0xFFFFFF) == rgb)
+                row[x] = 0;
+    }
+}
+
+static SDL_Surface* ReadImage(const char* Path, int32_t TransparentColor)
+{
+    SDL_Surface* raw = IMG_Load(Path);
+    if (raw == nullptr)
+        return nullptr;
+    const bool hasAlpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->palette != nullptr;
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    // A picture with its own alpha needs no key colour.
+    if (image != nullptr && !hasAlpha && TransparentColor >= 0)
+        ApplyColourKey(image, TransparentColor);
+    return image;
+}
+
+KTexture* K_TextureLoad(const char* Path, int32_t TransparentColor, int32_t Flags)
+{
+    KTexture* t = new KTexture{};
+    t->Image = Path != nullptr ? ReadImage(Path, TransparentColor) : nullptr;
+    if (t->Image == nullptr) {
+        K_Warn("cannot load the texture '%s': %s", Path ? Path : "(null)", SDL_GetError());
+        t->Image = Checker();
+        t->StandIn = true;
+    }
+    t->Pub.Width = t->Image ? t->Image->w : CHECKER;
+    t->Pub.Height = t->Image ? t->Image->h : CHECKER;
+    // Pictures loaded with flags are smoothed when scaled or turned; the
+    // rest (the toolkit's sheets) stay crisp.
+    t->Linear = Flags != 0;
+    Textures.push_back(t);
+    return t;
+}
+
+SDL_Texture* K_TextureGpu(KTexture* Texture)
+{
+    if (Texture->Gpu != nullptr && Texture->Generation == K_RendererGeneration)
+        return Texture->Gpu;
+    Texture->Gpu = nullptr;
+    if (K_Renderer == nullptr || Texture->Image == nullptr)
+        return nullptr;
+    Texture->Gpu = SDL_CreateTextureFromSurface(K_Renderer, Texture->Image);
+    if (Texture->Gpu == nullptr)
+        return nullptr;
+    SDL_SetTextureBlendMode(Texture->Gpu, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(Texture->Gpu, Texture->Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    Texture->Generation = K_RendererGeneration;
+    return Texture->Gpu;
+}
+
+void K_TexturesReleaseGpu(void)
+{
+    for (KTexture* t : Textures) {
+        if (t->Gpu != nullptr && t->Generation == K_RendererGeneration)
+            SDL_DestroyTexture(t->Gpu);
+        t->Gpu = nullptr;
+    }
+}
+
+bool K_FrameRect(const TTexture* Texture, int32_t Frame, float* X, float* Y, float* W, float* H)
+{
+    int32_t fw = Texture->FrameWidth, fh = Texture->FrameHeight;
+    if (fw <= 0 || fh <= 0) {
+        fw = Texture->Width;
+        fh = Texture->Height;
+    }
+    const int32_t across = fw > 0 ? Texture->Width / fw : 0;
+    const int32_t down = fh > 0 ? Texture->Height / fh : 0;
+    if (Frame < 1 || across <= 0 || Frame > across * down)
+        return false;
+    *X = (float)((Frame - 1) % across * fw);
+    *Y = (float)((Frame - 1) / across * fh);
+    *W = (float)fw;
+    *H = (float)fh;
+    return true;
+}
+
+// Texture coordinates of Start..Start+Size texels out of Total; an empty
+// strip samples the middle of its one texel line.
+static void Span(float Start, float Size, float Total, float* A, float* B)
+{
+    if (Size == 0) {
+        *A = *B = (Start + 0.5f) / Total;
+        return;
+    }
+    *A = Start / Total;
+    *B = (Start + Size) / Total;
+}
+
+void K_DrawTexels(KTexture* Texture, float X, float Y, float W, float H, float Sx, float Sy, float Sw, float Sh,
+                  int32_t Alpha, float Angle, int32_t FX, int32_t Color)
+{
+    if (Texture == nullptr || Alpha <= 0 || !K_InFrame)
+        return;
+    SDL_Texture* gpu = K_TextureGpu(Texture);
+    if (gpu == nullptr)
+        return;
+    float u0, u1, v0, v1;
+    Span(Sx, Sw, (float)Texture->Pub.Width, &u0, &u1);
+    Span(Sy, Sh, (float)Texture->Pub.Height, &v0, &v1);
+    if (FX & FX_MIRROR) {
+        const float u = u0;
+        u0 = u1;
+        u1 = u;
+    }
+    const float hw = W / 2, hh = H / 2, cx = X + hw, cy = Y + hh;
+    const float corners[8] = {-hw, -hh, hw, -hh, hw, hh, -hw, hh};
+    float xy[8];
+    if (Angle == 0) {
+        for (int32_t i = 0; i < 8; i += 2) {
+            xy[i] = cx + corners[i];
+            xy[i + 1] = cy + corners[i + 1];
+        }
+    } else {
+        // y grows downwards, so a positive angle turns clockwise on screen.
+        const double rad = (double)Angle * M_PI / 180.0;
+        const float c = (float)cos(rad), s = (float)sin(rad);
+        for (int32_t i = 0; i < 8; i += 2) {
+            xy[i] = cx + corners[i] * c - corners[i + 1] * s;
+            xy[i + 1] = cy + corners[i] * s + corners[i + 1] * c;
+        }
+    }
+    const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+    K_BatchQuad(gpu, xy, uv, K_Colour(Color, Alpha));
+}
+
+static KTexture* Internal(PTexture Texture)
+{
+    // The handle is the first member of the engine's record.
+    return reinterpret_cast<KTexture*>(Texture);
+}
+
+static int32_t Tint(int32_t FX)
+{
+    return (FX & FX_COLORMIX) ? K_ColorMix : 0xFFFFFF;
+}
+
+PTexture Tex_LoadFromFile(const char* FileName, int32_t TransparentColor, int32_t Flags)
+{
+    return &K_TextureLoad(FileName, TransparentColor, Flags)->Pub;
+}
+
+void Tex_SetFramesSize(PTexture Texture, int32_t FrameWidth, int32_t FrameHeight)
+{
+    if (Texture == nullptr || FrameWidth <= 0 || FrameHeight <= 0)
+        return;
+    Texture->FrameWidth = FrameWidth;
+    Texture->FrameHeight = FrameHeight;
+}
+
+void FX_SetColorMix(int32_t Color)
+{
+    K_ColorMix = Color;
+}
+
+void SSprite_Draw(PTexture Texture, float X, float Y, float W, float H, int32_t Alpha, float Angle, int32_t FX)
+{
+    if (Texture == nullptr)
+        return;
+    K_DrawTexels(Internal(Texture), X, Y, W, H, 0, 0, (float)Texture->Width, (float)Texture->Height, Alpha, Angle, FX, Tint(FX));
+}
+
+void ASprite_Draw(PTexture Texture, float X, float Y, float W, float H, int32_t Frame, int32_t Alpha, float Angle, int32_t FX)
+{
+    float sx, sy, sw, sh;
+    if (Texture == nullptr || !K_FrameRect(Texture, Frame, &sx, &sy, &sw, &sh))
+        return;
+    K_DrawTexels(Internal(Texture), X, Y, W, H, sx, sy, sw, sh, Alpha, Angle, FX, Tint(FX));
+}
+
+void CSprite_Draw(PTexture Texture, float X, float Y, float W, float H, TKERect Source, int32_t Alpha, float Angle, int32_t FX)
+{
+    if (Texture == nullptr)
+        return;
+    K_DrawTexels(Internal(Texture), X, Y, W, H, Source.X, Source.Y, Source.W, Source.H, Alpha, Angle, FX, Tint(FX));
+}
+
+enum { MAX_TILES = 1 << 16 };
+
+void STile_Draw(PTexture Texture, float X, float Y, float W, float H, int32_t Across, int32_t Down, int32_t Alpha, int32_t FX)
+{
+    if (Texture == nullptr || Across <= 0 || Down <= 0 || (int64_t)Across * Down > MAX_TILES)
+        return;
+    for (int32_t row = 0; row < Down; row++)
+        for (int32_t col = 0; col < Across; col++)
+            K_DrawTexels(Internal(Texture), X + (float)col * W, Y + (float)row * H, W, H, 0, 0, (float)Texture->Width,
+                         (float)Texture->Height, Alpha, 0, FX, Tint(FX));
+}

@@ -1,0 +1,386 @@
+// The window and the main loop: the logical screen drawn into a render target
+// and shown letterboxed, the program's procedures, and the pacing of frames
+// and timers on a real or (in scripted mode) virtual clock.
+#include <SDL_image.h>
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "core.h"
+
+int32_t K_LogicalW = 800, K_LogicalH = 600;
+SDL_Renderer* K_Renderer = nullptr;
+uint32_t K_RendererGeneration = 0;
+uint32_t K_WindowId = 0;
+bool K_InFrame = false;
+
+static SDL_Window* Window = nullptr;
+static SDL_Texture* Target = nullptr;
+static bool Vsync = false;
+static bool CursorShown = true;
+static bool StartFullscreen = false;
+static bool Resizable = true;
+static bool Running = false;
+static bool Quit = false;
+static bool Scripted = false;
+static TKEProc Procs[3] = {};
+
+static uint64_t ClockBase = 0;
+static int64_t VirtualUs = 0;
+
+static uint32_t Params[4] = {};
+
+enum {
+    FRAME_US_CAPPED = 16667,  // about 60 frames a second without vsync
+    FRAME_US_VSYNC = 4000,    // a floor under vsync, for drivers that do not wait
+    SCRIPT_FRAMES_PER_SECOND = 60,
+};
+
+void K_Warn(const char* Format, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, Format);
+    vsnprintf(line, sizeof line, Format, args);
+    va_end(args);
+    fprintf(stderr, "kesta: %s\n", line);
+}
+
+// ---------------------------------------------------------------- letterbox
+
+KLetterbox K_Letterbox(int32_t WindowW, int32_t WindowH, int32_t LogicalW, int32_t LogicalH)
+{
+    KLetterbox box = {0, 0, (float)LogicalW, (float)LogicalH, 1};
+    if (WindowW <= 0 || WindowH <= 0 || LogicalW <= 0 || LogicalH <= 0)
+        return box;
+    const float sx = (float)WindowW / (float)LogicalW, sy = (float)WindowH / (float)LogicalH;
+    box.Scale = sx < sy ? sx : sy;
+    box.W = (float)LogicalW * box.Scale;
+    box.H = (float)LogicalH * box.Scale;
+    box.X = ((float)WindowW - box.W) / 2;
+    box.Y = ((float)WindowH - box.H) / 2;
+    return box;
+}
+
+void K_WindowToLogical(const KLetterbox& Box, float WindowX, float WindowY, int32_t* X, int32_t* Y)
+{
+    *X = (int32_t)SDL_floorf((WindowX - Box.X) / Box.Scale);
+    *Y = (int32_t)SDL_floorf((WindowY - Box.Y) / Box.Scale);
+}
+
+static KLetterbox WindowBox(void)
+{
+    int w = K_LogicalW, h = K_LogicalH;
+    if (Window != nullptr)
+        SDL_GetWindowSize(Window, &w, &h);
+    return K_Letterbox(w, h, K_LogicalW, K_LogicalH);
+}
+
+// ---------------------------------------------------------------- video
+
+static bool DummyDriver(void)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (strcmp(driver, "dummy") == 0 || strcmp(driver, "offscreen") == 0);
+}
+
+static SDL_Renderer* CreateRenderer(void)
+{
+    // Without a display only the software renderer can draw; it still
+    // renders into the logical target, so screenshots show the real picture.
+    if (DummyDriver())
+        return SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* r = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (r == nullptr)
+        r = SDL_CreateRenderer(Window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (r == nullptr)
+        r = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    return r;
+}
+
+bool K_VideoOpen(void)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        K_Warn("cannot start video: %s", SDL_GetError());
+        return false;
+    }
+    uint32_t flags = SDL_WINDOW_SHOWN;
+    if (Resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (StartFullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    Window = SDL_CreateWindow("Night Shaft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, K_LogicalW, K_LogicalH, flags);
+    if (Window != nullptr)
+        K_Renderer = CreateRenderer();
+    if (K_Renderer != nullptr)
+        Target = SDL_CreateTexture(K_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, K_LogicalW, K_LogicalH);
+    if (Target == nullptr) {
+        K_Warn("cannot open the window: %s", SDL_GetError());
+        K_VideoClose();
+        return false;
+    }
+    SDL_SetTextureScaleMode(Target, SDL_ScaleModeLinear);
+    SDL_SetRenderDrawBlendMode(K_Renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    Vsync = SDL_GetRendererInfo(K_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_ShowCursor(CursorShown ? SDL_ENABLE : SDL_DISABLE);
+    K_WindowId = SDL_GetWindowID(Window);
+    K_RendererGeneration++;
+    K_BatchReset();
+    return true;
+}
+
+void K_VideoClose(void)
+{
+    K_TexturesReleaseGpu();
+    if (Target != nullptr)
+        SDL_DestroyTexture(Target);
+    if (K_Renderer != nullptr)
+        SDL_DestroyRenderer(K_Renderer);
+    if (Window != nullptr)
+        SDL_DestroyWindow(Window);
+    Target = nullptr;
+    K_Renderer = nullptr;
+    Window = nullptr;
+    K_WindowId = 0;
+    K_InFrame = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void K_FrameBegin(void)
+{
+    if (K_Renderer == nullptr)
+        return;
+    K_BatchReset();
+    SDL_SetRenderTarget(K_Renderer, Target);
+    SDL_SetRenderDrawColor(K_Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(K_Renderer);
+    K_InFrame = true;
+}
+
+void K_FrameEnd(void)
+{
+    if (!K_InFrame)
+        return;
+    K_BatchFlush();
+    K_InFrame = false;
+    SDL_SetRenderTarget(K_Renderer, nullptr);
+    SDL_SetRenderDrawColor(K_Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(K_Renderer);
+    int w = K_LogicalW, h = K_LogicalH;
+    SDL_GetRendererOutputSize(K_Renderer, &w, &h);
+    const KLetterbox box = K_Letterbox(w, h, K_LogicalW, K_LogicalH);
+    const SDL_FRect dest = {box.X, box.Y, box.W, box.H};
+    SDL_RenderCopyF(K_Renderer, Target, nullptr, &dest);
+    SDL_RenderPresent(K_Renderer);
+}
+
+bool K_SaveScreenshot(const char* Path)
+{
+    if (!K_InFrame)
+        return false;
+    K_BatchFlush();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, K_LogicalW, K_LogicalH, 24, SDL_PIXELFORMAT_RGB24);
+    bool ok = shot != nullptr &&
+              SDL_RenderReadPixels(K_Renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, Path) == 0;
+    if (!ok)
+        K_Warn("cannot save the screenshot '%s': %s", Path, SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+// ---------------------------------------------------------------- clock
+
+int64_t K_NowUs(void)
+{
+    if (Scripted)
+        return VirtualUs;
+    const uint64_t ticks = SDL_GetPerformanceCounter() - ClockBase;
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    return (int64_t)(ticks / freq * 1000000 + ticks % freq * 1000000 / freq);
+}
+
+bool K_QuitRequested(void)
+{
+    return Quit;
+}
+
+// ---------------------------------------------------------------- loop
+
+static void Call(int32_t Kind)
+{
+    if (Procs[Kind] != nullptr)
+        Procs[Kind]();
+}
+
+static void ToggleFullscreen(void)
+{
+    const bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+static void PumpEvents(void)
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            Quit = true;
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            K_ReleaseAll();
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+            // Alt+Enter belongs to the window; the program never sees it.
+            if (!e.key.repeat)
+                ToggleFullscreen();
+        } else if (!Scripted) {
+            // A scripted run hears only its script, so it repeats exactly.
+            K_InputEvent(e, WindowBox());
+        }
+    }
+}
+
+static void DrawFrame(void)
+{
+    K_FrameBegin();
+    Call(KE_PROC_DRAW);
+    if (Scripted)
+        K_ScriptFrameDrawn(VirtualUs);
+    K_FrameEnd();
+}
+
+// Script commands and timers up to Until, in time order; at equal times the
+// commands come first.
+static void AdvanceVirtual(int64_t Until)
+{
+    while (!Quit) {
+        const int64_t command = K_ScriptNextDue(), timer = K_TimersNextDue();
+        const int64_t next = command < timer ? command : timer;
+        if (next > Until)
+            break;
+        VirtualUs = next;
+        if (command <= timer)
+            K_ScriptRunNext();
+        else
+            K_TimersRunNext();
+    }
+    VirtualUs = Until;
+}
+
+static void RunScripted(void)
+{
+    for (int64_t frame = 0; !Quit; frame++) {
+        PumpEvents();
+        AdvanceVirtual(frame * 1000000 / SCRIPT_FRAMES_PER_SECOND);
+        if (!Quit)
+            DrawFrame();
+    }
+}
+
+static void SleepUs(int64_t Us)
+{
+    SDL_Delay(Us >= 1000 ? (uint32_t)(Us / 1000) : 0);
+}
+
+static void RunReal(void)
+{
+    int64_t nextFrame = 0;
+    while (!Quit) {
+        PumpEvents();
+        if (Quit)
+            break;
+        K_TimersRunDue(K_NowUs());
+        if (Quit)
+            break;
+        const int64_t now = K_NowUs();
+        if (now >= nextFrame) {
+            DrawFrame();
+            // A hidden window may present without waiting for the display.
+            const bool waits = Vsync && (SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+            nextFrame += waits ? FRAME_US_VSYNC : FRAME_US_CAPPED;
+            if (nextFrame <= now)
+                nextFrame = now + (waits ? FRAME_US_VSYNC : FRAME_US_CAPPED) / 2;
+            continue;
+        }
+        const int64_t timer = K_TimersNextDue();
+        SleepUs((timer < nextFrame ? timer : nextFrame) - now);
+    }
+}
+
+void KE_Init(int32_t, int32_t)
+{
+    if (Running)
+        return;
+    Quit = false;
+    Scripted = K_ScriptLoad();
+    if (!K_VideoOpen())
+        return;
+    Running = true;
+    VirtualUs = 0;
+    Call(KE_PROC_INIT);
+    // Time starts when the program is ready for it.
+    ClockBase = SDL_GetPerformanceCounter();
+    K_TimersStart(0);
+    if (Scripted)
+        RunScripted();
+    else
+        RunReal();
+    Call(KE_PROC_QUIT);
+    K_VideoClose();
+    Running = false;
+}
+
+void KE_Quit(void)
+{
+    Quit = true;
+}
+
+void KE_RegProcedure(int32_t Kind, TKEProc Proc)
+{
+    if (Kind >= 0 && Kind < 3)
+        Procs[Kind] = Proc;
+}
+
+void KE_ChangeScreenOptions(int32_t Width, int32_t Height, int32_t, int32_t Fullscreen, int32_t ResizableWindow, int32_t)
+{
+    // The logical screen is fixed once the window is open.
+    if (Running)
+        return;
+    if (Width > 0 && Width <= 8192 && Height > 0 && Height <= 8192) {
+        K_LogicalW = Width;
+        K_LogicalH = Height;
+    }
+    StartFullscreen = Fullscreen != 0;
+    Resizable = ResizableWindow != 0;
+}
+
+void KE_ShowCursor(bool Show)
+{
+    CursorShown = Show;
+    if (Window != nullptr)
+        SDL_ShowCursor(Show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+const void* P_GetParams(int32_t Index)
+{
+    if (Index != 0)
+        return nullptr;
+    Params[0] = K_WindowId;
+    return Params;
+}
+
+void K_Reset(void)
+{
+    for (TKEProc& p : Procs)
+        p = nullptr;
+    K_TimersReset();
+    K_InputReset();
+    K_ScriptReset();
+    Quit = false;
+    Scripted = false;
+    CursorShown = true;
+    StartFullscreen = false;
+    Resizable = true;
+    K_LogicalW = 800;
+    K_LogicalH = 600;
+}
