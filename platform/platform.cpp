@@ -259,10 +259,17 @@ void RandSeed(uint32_t Seed)
         RandState = 0x9E3779B97F4A7C15ull;
 }
 
-void Randomize(void)
+uint32_t Plat_ClockSeed(void)
 {
     const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    RandSeed((uint32_t)now ^ (uint32_t)((uint64_t)now >> 32));
+    return (uint32_t)now ^ (uint32_t)((uint64_t)now >> 32);
+}
+
+uint32_t (*Plat_RandomizeSeed)(void) = Plat_ClockSeed;
+
+void Randomize(void)
+{
+    RandSeed(Plat_RandomizeSeed());
 }
 
 static uint64_t RandNext(void)

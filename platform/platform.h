@@ -54,6 +54,10 @@ char* lstrcpyA(char* Dest, const char* Source);
 // 0..n-1 (0 when n <= 0). RandSeed makes a sequence repeatable.
 void Randomize(void);
 void RandSeed(uint32_t Seed);
+// Where Randomize takes its seed: the clock (Plat_ClockSeed), unless a test
+// fixes it to replay a run's random draws.
+uint32_t Plat_ClockSeed(void);
+extern uint32_t (*Plat_RandomizeSeed)(void);
 int32_t Random(int32_t N);
 
 // The window system behind the cursor, window and clipboard calls. LoadLibraryA

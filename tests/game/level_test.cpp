@@ -1,0 +1,360 @@
+// The level loader and the tile query, on real bitmap files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "assets.h"
+#include "files.h"
+#include "level.h"
+#include "u_const.h"
+#include "world.h"
+
+namespace {
+
+const uint32_t LiftBottom = Rgb(178, 0, 255);
+const uint32_t LiftTop = Rgb(127, 63, 91);
+const uint32_t LiftStop = Rgb(127, 0, 55);
+const uint32_t PlayerStart = Rgb(255, 0, 0);
+
+class Level : public ::testing::Test {
+protected:
+    TTempFolder Folder;
+    void SetUp() override { ResetGame(); }
+    void TearDown() override { ResetGame(); }
+
+    bool Load(const TPixels& Image, TBmpShape Shape = {})
+    {
+        WriteFile("Data/Maps/Test.bmp", BmpBytes(Image, Shape));
+        return LoadLevel("Test");
+    }
+};
+
+// ---------------------------------------------------------------- the tile query
+
+// Walls in every odd column and every odd row: a point that lands in the
+// wrong neighbour of an even cell finds a wall.
+TEST_F(Level, IsWallRoundsHalvesToEvenAndAnswersTrueOutside)
+{
+    TPixels map(6, 6, RgbWhite);
+    for (int32_t r = 0; r < 6; r++)
+        for (int32_t c = 0; c < 6; c++)
+            if (c % 2 == 1 || r % 2 == 1)
+                map.Set(c, r, Rgb(128, 0, 0));
+    ASSERT_TRUE(Load(map));
+
+    struct {
+        float X;
+        bool Wall;
+    } columns[] = {
+        {3.0f, false},   // 2.5 -> column 2
+        {4.0f, false},   // 3.5 -> column 4
+        {0.0f, false},   // -0.5 -> column 0
+        {-0.2f, true},   // -0.7 -> column -1, outside
+        {1.0f, false},   // 0.5 -> column 0
+        {2.0f, false},   // 1.5 -> column 2
+        {1.2f, true},    // column 1
+        {5.6f, true},    // column 5
+        {6.0f, true},    // 5.5 -> column 6, outside
+        {7.0f, true},
+    };
+    for (const auto& c : columns) {
+        EXPECT_EQ(IsWall(c.X, 0.0f), c.Wall) << "X " << c.X;
+        EXPECT_EQ(IsWall(0.0f, c.X), c.Wall) << "Y " << c.X;
+    }
+    EXPECT_TRUE(IsWall(std::numeric_limits<float>::quiet_NaN(), 0.0f));
+    EXPECT_TRUE(IsWall(0.0f, std::numeric_limits<float>::infinity()));
+    EXPECT_TRUE(IsWall(-1e30f, 2.0f));
+}
+
+TEST_F(Level, OneByOneMapIsSolidEverywhereOutsideItsCell)
+{
+    ASSERT_TRUE(Load(TPixels(1, 1, RgbWhite)));
+    EXPECT_EQ(MapWidth, 1);
+    EXPECT_EQ(MapHeight, 1);
+    for (float inside : {0.0f, 0.5f, 1.0f})
+        EXPECT_FALSE(IsWall(inside, inside)) << inside;
+    for (float outside : {-0.01f, 1.01f, 2.0f, -5.0f})
+        EXPECT_TRUE(IsWall(outside, 0.5f) && IsWall(0.5f, outside)) << outside;
+}
+
+TEST_F(Level, EmptyMapIsSolidEverywhere)
+{
+    EXPECT_EQ(MapGrid, nullptr);
+    EXPECT_TRUE(IsWall(0.0f, 0.0f));
+    EXPECT_TRUE(IsWall(0.5f, 0.5f));
+}
+
+// ---------------------------------------------------------------- colour rules
+
+TEST_F(Level, EachColourMakesItsCell)
+{
+    struct {
+        const char* What;
+        uint32_t Colour;
+        int32_t Kind, Variant, Value;
+    } cases[] = {
+        {"black: material 12", Rgb(0, 0, 0), TileWall, 12, 1},
+        {"material 3", Rgb(128, 0, 0), TileWall, 3, 100},
+        {"material 1", Rgb(64, 0, 0), TileWall, 1, 90000},
+        {"material 13", Rgb(197, 112, 255), TileWall, 13, 90000},
+        {"unknown colour", Rgb(1, 2, 3), TileWall, 1, 90000},
+        {"magazine of weapon 2", Rgb(2, 38, 255), TileMagazine, 2, 4},
+        {"magazine of weapon 4", Rgb(4, 38, 255), TileMagazine, 4, 4},
+        {"magazine of weapon 5 is a wall", Rgb(5, 38, 255), TileWall, 1, 90000},
+        {"grenade on the floor", Rgb(3, 255, 33), TileWeapon, 3, 0},
+        {"weapon 5 is a wall", Rgb(5, 255, 33), TileWall, 1, 90000},
+        {"antidote", Rgb(127, 106, 0), TileAntidote, 0, 0},
+        {"white", RgbWhite, TileFloor, 0, 0},
+        {"player start", PlayerStart, TileFloor, 0, 0},
+        {"lift's upper stop", LiftStop, TileFloor, 0, 0},
+        {"spawn point", Rgb(2, 170, 127), TileFloor, 0, 0},
+        {"spawn kind 3 is a wall", Rgb(3, 170, 127), TileWall, 1, 90000},
+        {"lift", LiftBottom, TileFloor, 0, 0},
+        {"lift at the top", LiftTop, TileFloor, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ResetGame();
+        TPixels map(3, 3, RgbWhite);
+        map.Set(1, 1, c.Colour);
+        ASSERT_TRUE(Load(map)) << c.What;
+        const TMapCell& cell = MapCell(1, 1);
+        EXPECT_EQ(cell.Kind, c.Kind) << c.What;
+        EXPECT_EQ(cell.Variant, c.Variant) << c.What;
+        EXPECT_EQ(cell.Value, c.Value) << c.What;
+        EXPECT_EQ(IsWall(1.5f, 1.5f), c.Kind == TileWall) << c.What;
+        EXPECT_EQ(MapCell(0, 0).Kind, TileFloor) << c.What;
+    }
+}
+
+TEST_F(Level, LoadingStartsThePlayerAtLevelZeroWithFullHealth)
+{
+    Player.Level = 3;
+    Player.Health = 1;
+    ASSERT_TRUE(Load(TPixels(2, 2, RgbWhite)));
+    EXPECT_EQ(Player.Level, 0);
+    EXPECT_EQ(Player.Health, 500);
+}
+
+TEST_F(Level, LastPlayerStartWinsAndNoneKeepsThePosition)
+{
+    TPixels map(5, 4, RgbWhite);
+    map.Set(1, 1, PlayerStart);
+    map.Set(0, 3, PlayerStart);
+    map.Set(4, 0, PlayerStart);
+    ASSERT_TRUE(Load(map));
+    EXPECT_EQ(Player.X, 0.0f);
+    EXPECT_EQ(Player.Y, 3.0f);
+
+    Player.X = 7.5f;
+    Player.Y = 2.5f;
+    ASSERT_TRUE(Load(TPixels(5, 4, RgbWhite)));
+    EXPECT_EQ(Player.X, 7.5f);
+    EXPECT_EQ(Player.Y, 2.5f);
+}
+
+TEST_F(Level, SpawnPointsComeRowByRowFromTheTop)
+{
+    TPixels map(4, 3, RgbWhite);
+    map.Set(2, 1, Rgb(1, 170, 127));
+    map.Set(3, 0, Rgb(2, 170, 127));
+    map.Set(0, 1, Rgb(0, 170, 127));
+    map.Set(1, 2, Rgb(2, 170, 127));
+    ASSERT_TRUE(Load(map));
+    ASSERT_EQ(SpawnPointCount, 4);
+    const int32_t expected[4][3] = {{3, 0, 2}, {0, 1, 0}, {2, 1, 1}, {1, 2, 2}};
+    for (int32_t i = 0; i < 4; i++) {
+        EXPECT_EQ(SpawnPoints[i].X, expected[i][0]) << i;
+        EXPECT_EQ(SpawnPoints[i].Y, expected[i][1]) << i;
+        EXPECT_EQ(SpawnPoints[i].Kind, expected[i][2]) << i;
+    }
+}
+
+// ---------------------------------------------------------------- lifts
+
+TEST_F(Level, LiftReachesUpToItsStopMarker)
+{
+    TPixels map(3, 10, RgbWhite);
+    map.Set(1, 8, LiftBottom);
+    map.Set(1, 2, LiftStop);
+    map.Set(1, 1, LiftStop);    // a second marker higher up is not reached
+    ASSERT_TRUE(Load(map));
+    ASSERT_EQ(LiftCount, 1);
+    const TLift& lift = Lifts[0];
+    EXPECT_EQ(lift.X, 1);
+    EXPECT_EQ(lift.Y, 8);
+    EXPECT_EQ(lift.Height, 6);
+    EXPECT_FALSE(lift.AtTop);
+    EXPECT_EQ(lift.State, 0);
+    EXPECT_EQ(lift.Doors, 0.0f);
+    EXPECT_EQ(lift.Travel, 0.0f);
+    EXPECT_EQ(MapCell(1, 2).Kind, TileFloor);
+    EXPECT_FALSE(IsWall(1.5f, 2.5f));
+}
+
+TEST_F(Level, LiftHeights)
+{
+    struct {
+        const char* What;
+        int32_t Row;
+        int32_t StopRow;    // -1: none
+        bool AtTop;
+        int32_t Height;
+    } cases[] = {
+        {"no stop: up to row 1", 8, -1, false, 7},
+        {"no stop, waiting at the top", 8, -1, true, 7},
+        {"stop right above", 8, 7, false, 1},
+        {"stop in row 2", 9, 2, true, 7},
+        {"stop in row 1 is not looked at", 9, 1, false, 8},
+        {"lift in row 0", 0, -1, false, 1},
+        {"lift in row 1", 1, -1, false, 1},
+        {"lift in row 2", 2, -1, false, 1},
+        {"lift in row 3", 3, -1, false, 2},
+    };
+    for (const auto& c : cases) {
+        ResetGame();
+        TPixels map(2, 10, RgbWhite);
+        map.Set(0, c.Row, c.AtTop ? LiftTop : LiftBottom);
+        if (c.StopRow >= 0)
+            map.Set(0, c.StopRow, LiftStop);
+        ASSERT_TRUE(Load(map)) << c.What;
+        ASSERT_EQ(LiftCount, 1) << c.What;
+        EXPECT_EQ(Lifts[0].Height, c.Height) << c.What;
+        EXPECT_EQ(Lifts[0].AtTop, c.AtTop) << c.What;
+        EXPECT_EQ(Lifts[0].Y, c.Row) << c.What;
+    }
+}
+
+TEST_F(Level, FullListsKeepWhatTheyHave)
+{
+    TPixels map(LiftCapacity + 10, 3, RgbWhite);
+    for (int32_t c = 0; c < map.Width; c++)
+        map.Set(c, 2, LiftBottom);
+    ASSERT_TRUE(Load(map));
+    EXPECT_EQ(LiftCount, LiftCapacity);
+    EXPECT_EQ(Lifts[LiftCapacity - 1].X, LiftCapacity - 1);
+}
+
+// ---------------------------------------------------------------- the bitmap reader
+
+// An image where every cell is told apart by its material.
+TPixels Asymmetric(int32_t W, int32_t H)
+{
+    TPixels map(W, H, RgbWhite);
+    for (int32_t r = 0; r < H; r++)
+        for (int32_t c = 0; c < W; c++)
+            map.Set(c, r, (uint32_t)MapLegend[1 + (r * W + c) % 13].Colour);
+    return map;
+}
+
+TEST_F(Level, ReadsEveryLayoutTheSameWay)
+{
+    struct {
+        const char* What;
+        int32_t W, H;
+        TBmpShape Shape;
+    } cases[] = {
+        {"24-bit bottom-up", 5, 3, {}},
+        {"24-bit top-down", 5, 3, {24, true}},
+        {"24-bit, rows padded by 1", 1, 4, {}},
+        {"24-bit, rows padded by 2", 2, 4, {}},
+        {"24-bit, rows padded by 3", 3, 4, {}},
+        {"32-bit bottom-up", 3, 4, {32}},
+        {"32-bit top-down", 3, 4, {32, true}},
+        {"32-bit with standard masks", 4, 3, {32, false, true}},
+        {"last row without its padding", 5, 3, {24, false, false, true}},
+        {"top-down, last row without its padding", 5, 3, {24, true, false, true}},
+    };
+    for (const auto& c : cases) {
+        ResetGame();
+        const TPixels image = Asymmetric(c.W, c.H);
+        ASSERT_TRUE(Load(image, c.Shape)) << c.What << ": " << LevelError;
+        ASSERT_EQ(MapWidth, c.W) << c.What;
+        ASSERT_EQ(MapHeight, c.H) << c.What;
+        for (int32_t r = 0; r < c.H; r++)
+            for (int32_t col = 0; col < c.W; col++)
+                EXPECT_EQ(MapCell(col, r).Variant, 1 + (r * c.W + col) % 13) << c.What << " at " << col << ", " << r;
+    }
+}
+
+// A damaged or foreign file is refused with its name and the reason; the map
+// stays empty and nothing else changes.
+TEST_F(Level, DamagedFilesAreRefusedWithAReason)
+{
+    const std::string good = BmpBytes(TPixels(4, 3, RgbWhite));
+    auto with = [&](size_t At, uint32_t Value, int Size) {
+        std::string f = good;
+        PutLE(f, At, Value, Size);
+        return f;
+    };
+    auto withSize = [&](uint32_t W, uint32_t H) {
+        std::string f = good;
+        PutLE(f, 18, W, 4);
+        PutLE(f, 22, H, 4);
+        return f;
+    };
+    struct {
+        const char* What;
+        std::string Bytes;
+        const char* Reason;
+    } cases[] = {
+        {"empty file", "", "truncated header"},
+        {"cut in the file header", good.substr(0, 10), "truncated header"},
+        {"cut in the info header", good.substr(0, 30), "truncated header"},
+        {"not a bitmap", "GIF89a" + good.substr(6), "not a bitmap"},
+        {"core header", with(14, 12, 4), "unsupported bitmap header"},
+        {"8-bit", with(28, 8, 2), "not an uncompressed 24- or 32-bit bitmap"},
+        {"16-bit", with(28, 16, 2), "not an uncompressed 24- or 32-bit bitmap"},
+        {"compressed", with(30, 1, 4), "not an uncompressed 24- or 32-bit bitmap"},
+        {"masks on 24 bits", with(30, 3, 4), "not an uncompressed 24- or 32-bit bitmap"},
+        {"two planes", with(26, 2, 2), "not an uncompressed 24- or 32-bit bitmap"},
+        {"zero width", with(18, 0, 4), "empty or negative image size"},
+        {"negative width", with(18, (uint32_t)-4, 4), "empty or negative image size"},
+        {"zero height", with(22, 0, 4), "empty or negative image size"},
+        {"most negative height", with(22, 0x80000000u, 4), "image too large"},
+        {"huge width", with(18, 20000, 4), "image too large"},
+        {"too many cells", withSize(5000, 5000), "image too large"},
+        {"at the side limit but too many cells", withSize(16384, 1025), "image too large"},
+        {"pixel data past the end", with(10, 1000, 4), "truncated pixel data"},
+        {"pixel data far past the end", with(10, 0xFFFFFFF0u, 4), "truncated pixel data"},
+        {"pixel data inside the header", with(10, 20, 4), "pixel data overlaps the header"},
+        {"one byte short", good.substr(0, good.size() - 1), "truncated pixel data"},
+        {"taller than its pixels", with(22, 4, 4), "truncated pixel data"},
+    };
+    for (const auto& c : cases) {
+        ResetGame();
+        Player.Health = 7;
+        WriteFile("Data/Maps/First.bmp", c.Bytes);
+        EXPECT_FALSE(LoadLevel("First")) << c.What;
+        EXPECT_EQ(std::string(LevelError), std::string("Data/Maps/First.bmp: ") + c.Reason) << c.What;
+        EXPECT_EQ(MapGrid, nullptr) << c.What;
+        EXPECT_EQ(MapWidth, 0) << c.What;
+        EXPECT_EQ(MapHeight, 0) << c.What;
+        EXPECT_EQ(Player.Health, 7) << c.What;
+        EXPECT_TRUE(IsWall(0.5f, 0.5f)) << c.What;
+    }
+}
+
+TEST_F(Level, MissingOrUnreadableFileIsRefused)
+{
+    EXPECT_FALSE(LoadLevel("First"));
+    EXPECT_STREQ(LevelError, "Data/Maps/First.bmp: file not found");
+
+    std::filesystem::create_directories("Data/Maps/First.bmp");
+    EXPECT_FALSE(LoadLevel("First"));
+    EXPECT_STREQ(LevelError, "Data/Maps/First.bmp: cannot be read");
+}
+
+TEST_F(Level, AFailedLoadLeavesNoOldMapBehind)
+{
+    ASSERT_TRUE(Load(TPixels(3, 3, Rgb(128, 0, 0))));
+    ASSERT_TRUE(IsWall(1.5f, 1.5f));
+    EXPECT_FALSE(LoadLevel("Missing"));
+    EXPECT_EQ(MapWidth, 0);
+    EXPECT_EQ(MapGrid, nullptr);
+}
+
+}  // namespace
