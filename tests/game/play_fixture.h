@@ -121,6 +121,12 @@ protected:
     }
 };
 
+// The first argument as recorded (a handle's file), "" for a call without arguments.
+inline std::string FirstArg(const TRecCall& C)
+{
+    return C.Args.empty() ? std::string() : C.Text(0);
+}
+
 // The calls named Name whose first argument (a handle) is the file Path.
 inline std::vector<TRecCall> CallsOn(const std::string& Name, const std::string& Path)
 {
