@@ -117,13 +117,11 @@ bool K_FrameRect(const TTexture* Texture, int32_t Frame, float* X, float* Y, flo
 }
 
 // Texture coordinates of Start..Start+Size texels out of Total; an empty
-// strip samples the middle of its one texel line.
+// strip stands for the one texel line it starts on.
 static void Span(float Start, float Size, float Total, float* A, float* B)
 {
-    if (Size == 0) {
-        *A = *B = (Start + 0.5f) / Total;
-        return;
-    }
+    if (Size == 0)
+        Size = 1;
     *A = Start / Total;
     *B = (Start + Size) / Total;
 }

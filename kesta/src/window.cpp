@@ -264,7 +264,8 @@ static void AdvanceVirtual(int64_t Until)
         else
             K_TimersRunNext();
     }
-    VirtualUs = Until;
+    if (!Quit)
+        VirtualUs = Until;
 }
 
 static void RunScripted(void)

@@ -1,0 +1,181 @@
+// Keyboard and mouse: virtual-key codes, press latches, held keys, the wheel,
+// and text input in code page 1251 with the Russian layout.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cp1251.h"
+#include "kesta_fixture.h"
+
+namespace {
+
+class Input : public KestaTest {};
+
+TEST_F(Input, KeyPressIsLatchedUntilChecked)
+{
+    // Pressed once: true once.
+    K_KeyEvent(65, true, false);
+    EXPECT_TRUE(Key_Press(65));
+    EXPECT_FALSE(Key_Press(65));
+
+    // Held across checks: no new press, and the key reads as held.
+    EXPECT_TRUE(Key_Down(65));
+    K_KeyEvent(65, true, true);  // the system's key repeat
+    EXPECT_FALSE(Key_Press(65));
+    EXPECT_TRUE(Key_Down(65));
+    K_KeyEvent(65, false, false);
+    EXPECT_FALSE(Key_Down(65));
+    EXPECT_FALSE(Key_Press(65));
+
+    // Pressed and released between two checks: still one press.
+    K_KeyEvent(66, true, false);
+    K_KeyEvent(66, false, false);
+    EXPECT_FALSE(Key_Down(66));
+    EXPECT_TRUE(Key_Press(66));
+    EXPECT_FALSE(Key_Press(66));
+
+    // Each key has its own latch.
+    K_KeyEvent(27, true, false);
+    EXPECT_FALSE(Key_Press(13));
+    EXPECT_TRUE(Key_Press(27));
+}
+
+TEST_F(Input, OutOfRangeKeysAndButtonsAnswerFalse)
+{
+    EXPECT_FALSE(Key_Down(-1));
+    EXPECT_FALSE(Key_Press(256));
+    EXPECT_FALSE(Mouse_Down(3));
+    EXPECT_FALSE(Mouse_Down(-1));
+}
+
+TEST_F(Input, ScancodesBecomeWindowsVirtualKeys)
+{
+    const struct {
+        SDL_Scancode Code;
+        int32_t Key;
+    } cases[] = {
+        {SDL_SCANCODE_A, 65},     {SDL_SCANCODE_Z, 90},        {SDL_SCANCODE_1, 49},      {SDL_SCANCODE_0, 48},
+        {SDL_SCANCODE_RETURN, 13}, {SDL_SCANCODE_ESCAPE, 27},  {SDL_SCANCODE_SPACE, 32},  {SDL_SCANCODE_LEFT, 37},
+        {SDL_SCANCODE_UP, 38},    {SDL_SCANCODE_RIGHT, 39},    {SDL_SCANCODE_DOWN, 40},   {SDL_SCANCODE_DELETE, 46},
+        {SDL_SCANCODE_LCTRL, 17}, {SDL_SCANCODE_RCTRL, 17},    {SDL_SCANCODE_LSHIFT, 16}, {SDL_SCANCODE_KP_0, 96},
+        {SDL_SCANCODE_KP_9, 105}, {SDL_SCANCODE_F1, 112},      {SDL_SCANCODE_F12, 123},   {SDL_SCANCODE_BACKSPACE, 8},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(K_VirtualKey(c.Code), c.Key) << SDL_GetScancodeName(c.Code);
+}
+
+SDL_Event KeyEvent(SDL_Scancode Code, bool Down, bool Repeat = false)
+{
+    SDL_Event e = {};
+    e.type = Down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = Code;
+    e.key.repeat = Repeat;
+    return e;
+}
+
+TEST_F(Input, KeyWithTwoPhysicalKeysIsHeldWhileEitherIs)
+{
+    const KLetterbox box = K_Letterbox(800, 600, 800, 600);
+    K_InputEvent(KeyEvent(SDL_SCANCODE_LCTRL, true), box);
+    K_InputEvent(KeyEvent(SDL_SCANCODE_RCTRL, true), box);
+    K_InputEvent(KeyEvent(SDL_SCANCODE_LCTRL, false), box);
+    EXPECT_TRUE(Key_Down(17));
+    K_InputEvent(KeyEvent(SDL_SCANCODE_RCTRL, false), box);
+    EXPECT_FALSE(Key_Down(17));
+    // A stray release (its press went to another window) changes nothing.
+    K_InputEvent(KeyEvent(SDL_SCANCODE_RCTRL, false), box);
+    K_InputEvent(KeyEvent(SDL_SCANCODE_LCTRL, true), box);
+    EXPECT_TRUE(Key_Down(17));
+    K_ReleaseAll();
+    EXPECT_FALSE(Key_Down(17));
+}
+
+TEST_F(Input, MouseButtonsAndWheel)
+{
+    const KLetterbox box = K_Letterbox(800, 600, 800, 600);
+    SDL_Event e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    K_InputEvent(e, box);
+    EXPECT_TRUE(Mouse_Down(1));
+    EXPECT_FALSE(Mouse_Down(0));
+    e.button.button = SDL_BUTTON_RIGHT;
+    K_InputEvent(e, box);
+    EXPECT_TRUE(Mouse_Down(0));
+    e.type = SDL_MOUSEBUTTONUP;
+    K_InputEvent(e, box);
+    EXPECT_FALSE(Mouse_Down(0));
+    EXPECT_TRUE(Mouse_Down(1));
+
+    SDL_Event wheel = {};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    K_InputEvent(wheel, box);
+    EXPECT_FALSE(Mouse_WheelDown());
+    EXPECT_TRUE(Mouse_WheelUp());
+    EXPECT_FALSE(Mouse_WheelUp());
+    wheel.wheel.y = 1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    K_InputEvent(wheel, box);
+    EXPECT_TRUE(Mouse_WheelDown());
+}
+
+std::string Typed(const char* Layout, const char* Utf8)
+{
+    Key_LoadLayout(Layout);
+    Key_BeginReadText("");
+    K_TextEvent(Utf8);
+    return Key_EndReadText();
+}
+
+TEST_F(Input, TypedTextIsCodePage1251)
+{
+    const struct {
+        const char* Layout;
+        const char* Typed;
+        std::string Expected;
+    } cases[] = {
+        {"00000409", "Hi 5", "Hi 5"},
+        {"00000409", "Привет, мир", CP1251("Привет, мир")},
+        {"00000409", "q", "q"},
+        {"00000419", "q", CP1251("й")},
+        {"00000419", "Qwerty", CP1251("Йцукен")},
+        {"00000419", "[];',.`", CP1251("хъжэбюё")},
+        {"00000419", "123 ", "123 "},
+        {"00000419", "уже", CP1251("уже")},   // a Russian system layout types Cyrillic itself
+        {"00000409", "a\xF0\x9F\x98\x80" "b", "ab"},  // what the code page lacks is dropped
+        {"00000409", "a\tb", "ab"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Typed(c.Layout, c.Typed), c.Expected) << c.Layout << " " << c.Typed;
+}
+
+TEST_F(Input, ReadTextStartsWithItsContentAndBackspaceTakesTheLastByte)
+{
+    Key_LoadLayout("00000409");
+    K_TextEvent("lost");  // not reading yet
+    Key_BeginReadText(CP1251("Имя"));
+    K_TextEvent("!");
+    EXPECT_EQ(std::string(Key_EndReadText()), CP1251("Имя!"));
+    K_KeyEvent(8, true, false);
+    K_KeyEvent(8, true, true);  // held: the repeat deletes too
+    K_KeyEvent(8, false, false);
+    EXPECT_EQ(std::string(Key_EndReadText()), CP1251("Им"));
+    // Restarting replaces the content.
+    Key_BeginReadText("ab");
+    EXPECT_EQ(std::string(Key_EndReadText()), "ab");
+    for (int i = 0; i < 5; i++)
+        K_KeyEvent(8, true, i > 0);
+    EXPECT_EQ(std::string(Key_EndReadText()), "");
+}
+
+TEST_F(Input, ReadTextStopsAtItsCapacity)
+{
+    Key_BeginReadText(std::string(5000, 'x').c_str());
+    K_TextEvent("yz");
+    const std::string text = Key_EndReadText();
+    EXPECT_EQ(text.size(), 1023u);
+    EXPECT_EQ(text.find('y'), std::string::npos);
+}
+
+}  // namespace

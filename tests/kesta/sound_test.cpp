@@ -1,0 +1,122 @@
+// Sounds: the cap on overlapping plays, stopping, volumes, and silent
+// stand-ins for files that cannot be read.
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <string>
+
+#include "kesta_fixture.h"
+
+namespace {
+
+void Put16(std::string& S, uint32_t V)
+{
+    S.push_back((char)(V & 0xFF));
+    S.push_back((char)((V >> 8) & 0xFF));
+}
+
+void Put32(std::string& S, uint32_t V)
+{
+    Put16(S, V & 0xFFFF);
+    Put16(S, V >> 16);
+}
+
+// Seconds of a quiet 440 Hz tone, 16-bit mono.
+std::string Wav(double Seconds)
+{
+    const uint32_t rate = 22050, samples = (uint32_t)(rate * Seconds);
+    std::string w = "RIFF";
+    Put32(w, 36 + samples * 2);
+    w += "WAVEfmt ";
+    Put32(w, 16);
+    Put16(w, 1);
+    Put16(w, 1);
+    Put32(w, rate);
+    Put32(w, rate * 2);
+    Put16(w, 2);
+    Put16(w, 16);
+    w += "data";
+    Put32(w, samples * 2);
+    for (uint32_t i = 0; i < samples; i++)
+        Put16(w, (uint16_t)(int16_t)(3000 * sin(i * 2 * M_PI * 440 / rate)));
+    return w;
+}
+
+class Sound : public KestaTest {
+protected:
+    void SetUp() override
+    {
+        KestaTest::SetUp();
+        ASSERT_TRUE(Snd_Init());
+    }
+    void TearDown() override
+    {
+        K_SoundShutdown();
+        KestaTest::TearDown();
+    }
+};
+
+TEST_F(Sound, PlaysOfASoundNeverExceedItsCap)
+{
+    PSound shot = Snd_LoadFromFile(Write("shot.wav", Wav(3)).c_str(), 2);
+    PSound other = Snd_LoadFromFile(Write("other.wav", Wav(3)).c_str(), 1);
+    int32_t ids[5];
+    for (int i = 0; i < 5; i++) {
+        ids[i] = Snd_Play(shot, 0, 0, 0, false);
+        EXPECT_LE(K_SoundPlaying(shot), 2) << i;
+    }
+    EXPECT_EQ(K_SoundPlaying(shot), 2);
+    for (int i = 1; i < 5; i++)
+        EXPECT_GT(ids[i], ids[i - 1]);
+    // Another sound has its own cap.
+    Snd_Play(other, 0, -500, 0, true);
+    Snd_Play(other, 0, -500, 0, true);
+    EXPECT_EQ(K_SoundPlaying(other), 1);
+    EXPECT_EQ(K_SoundPlaying(shot), 2);
+
+    Snd_ChangeParam(other, 0, 0, -5000, 0);
+    Snd_Stop(shot);
+    EXPECT_EQ(K_SoundPlaying(shot), 0);
+    EXPECT_EQ(K_SoundPlaying(other), 1);
+    Snd_Stop(other);
+    EXPECT_EQ(K_SoundPlaying(other), 0);
+}
+
+TEST_F(Sound, UnreadableSoundIsSilentWithAWarning)
+{
+    const std::string cases[] = {PathOf("absent.wav"), Write("broken.wav", "RIFF....WAVEjunk")};
+    for (const std::string& path : cases) {
+        testing::internal::CaptureStderr();
+        PSound s = Snd_LoadFromFile(path.c_str(), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_NE(s, nullptr);
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+        EXPECT_NE(Snd_Play(s, 0, 0, 0, true), 0);
+        EXPECT_EQ(K_SoundPlaying(s), 0);
+        Snd_ChangeParam(s, 0, 0, -500, 0);
+        Snd_Stop(s);
+    }
+    EXPECT_EQ(Snd_Play(nullptr, 0, 0, 0, false), 0);
+}
+
+TEST_F(Sound, MissingMusicDoesNothing)
+{
+    testing::internal::CaptureStderr();
+    Media_Play(PathOf("game.ogg").c_str(), true);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("game.ogg"), std::string::npos) << err;
+    Media_Replay();
+    Media_Stop();
+}
+
+TEST(SoundVolume, HundredthsOfADecibelToMixerVolume)
+{
+    const struct {
+        int32_t Volume, Mixer;
+    } cases[] = {{0, 128}, {100, 128}, {-500, 72}, {-2000, 13}, {-5000, 0}, {-10000, 0}, {INT32_MIN, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(K_MixVolume(c.Volume), c.Mixer) << c.Volume;
+}
+
+}  // namespace
