@@ -310,11 +310,11 @@ static void AddMelody(TSignal& L, TSignal& R, TSignal& Echo, TRng& Rng)
                 MixPanned(L, R, A, Later, 0.09f, -Pan, true);
                 MixWrapped(Echo, A, Later, 0.09f);
             }
-        } else if (InChord > 4 && RngUnit(Rng) < 0.14f) {
+        } else if (InChord > 4 && RngUnit(Rng) < 0.2f) {
             int Note = BellNotes[RngInt(Rng, 7)];
             TSignal B = Bell(MidiToHz((float)Note), RngRange(Rng, 2.5f, 4.0f));
             int At = Start + Samples(RngUnit(Rng) < 0.3f ? 0.5f : 0.0f);
-            MixPanned(L, R, B, At, 0.06f, RngRange(Rng, -0.7f, 0.7f), true);
+            MixPanned(L, R, B, At, 0.08f, RngRange(Rng, -0.7f, 0.7f), true);
             MixWrapped(Echo, B, At, 0.08f);
         }
     }

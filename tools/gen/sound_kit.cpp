@@ -19,28 +19,28 @@ float MidiToHz(float Note)
     return 440.0f * powf(2.0f, (Note - 69.0f) / 12.0f);
 }
 
-float DbToGain(float Db)
+static float DbToGain(float Db)
 {
     return powf(10.0f, Db / 20.0f);
 }
 
 // ---------------------------------------------------------------- random
 
-TRng RngSeed(uint64_t Seed)
-{
-    TRng R = {Seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull};
-    RngNext(R);
-    return R;
-}
-
 // splitmix64, folded to 32 bits
-uint32_t RngNext(TRng& R)
+static uint32_t RngNext(TRng& R)
 {
     R.State += 0x9E3779B97F4A7C15ull;
     uint64_t Z = R.State;
     Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
     Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
     return (uint32_t)((Z ^ (Z >> 31)) >> 32);
+}
+
+TRng RngSeed(uint64_t Seed)
+{
+    TRng R = {Seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull};
+    RngNext(R);
+    return R;
 }
 
 float RngUnit(TRng& R)
@@ -109,18 +109,8 @@ float SawBlep(float Phase, float Step)
 
 static float ShapeValue(TShape Shape, float Phase, float Step)
 {
-    switch (Shape) {
-    case ShapeSaw:
+    if (Shape == ShapeSaw)
         return SawBlep(Phase, Step);
-    case ShapeSquare: {
-        float Half = Phase + 0.5f >= 1.0f ? Phase - 0.5f : Phase + 0.5f;
-        return (Phase < 0.5f ? 1.0f : -1.0f) + PolyBlep(Phase, Step) - PolyBlep(Half, Step);
-    }
-    case ShapeTriangle:
-        return Phase < 0.5f ? 4.0f * Phase - 1.0f : 3.0f - 4.0f * Phase;
-    case ShapeSine:
-        break;
-    }
     return sinf(2.0f * Pi * Phase);
 }
 
@@ -155,21 +145,6 @@ TSignal BrownNoise(TRng& R, float Seconds)
     for (float& V : S) {
         B = (B + 0.02f * RngSigned(R)) / 1.02f;
         V = B * 3.5f;
-    }
-    return S;
-}
-
-// Paul Kellet's economy pink filter.
-TSignal PinkNoise(TRng& R, float Seconds)
-{
-    TSignal S(Samples(Seconds));
-    float B0 = 0, B1 = 0, B2 = 0;
-    for (float& V : S) {
-        float W = RngSigned(R);
-        B0 = 0.99765f * B0 + W * 0.0990460f;
-        B1 = 0.96300f * B1 + W * 0.2965164f;
-        B2 = 0.57000f * B2 + W * 1.0526913f;
-        V = (B0 + B1 + B2 + W * 0.1848f) * 0.25f;
     }
     return S;
 }
@@ -267,7 +242,7 @@ void Filter(TSignal& S, TFilterKind Kind, float FromHz, float ToHz, float Q, boo
     }
 }
 
-void RemoveDc(TSignal& S)
+static void RemoveDc(TSignal& S)
 {
     const float Pole = 1.0f - 2.0f * Pi * 20.0f / SampleRate;
     float X1 = 0.0f, Y1 = 0.0f;
@@ -461,7 +436,8 @@ void FinishOneShot(TSignal& S, float PeakDb)
 {
     RemoveDc(S);
     FadeIn(S, 0.001f);
-    FadeOut(S, 0.02f);
+    // a tail cut short would end in a click: ease out over its last fifth
+    FadeOut(S, std::clamp(0.2f * S.size() / SampleRate, 0.01f, 0.3f));
     TSignal None;
     Normalise(S, None, PeakDb);
 }

@@ -16,7 +16,6 @@ const float Pi = 3.14159265358979f;
 // Seconds to a whole number of samples.
 int Samples(float Seconds);
 float MidiToHz(float Note);
-float DbToGain(float Db);
 
 // ---- random numbers: one generator per recipe, so sounds do not depend on
 // the order they are made in
@@ -24,7 +23,6 @@ struct TRng {
     uint64_t State;
 };
 TRng RngSeed(uint64_t Seed);
-uint32_t RngNext(TRng& R);
 float RngUnit(TRng& R);                        // 0 .. 1
 float RngSigned(TRng& R);                      // -1 .. 1
 float RngRange(TRng& R, float Low, float High);
@@ -40,12 +38,11 @@ TDrift DriftStart(TRng& R, float Rate);
 float DriftStep(TDrift& D, TRng& R);
 
 // ---- oscillators and noise, each a fresh signal
-enum TShape { ShapeSine, ShapeSaw, ShapeSquare, ShapeTriangle };
+enum TShape { ShapeSine, ShapeSaw };
 // Pitch glides exponentially from FromHz to ToHz over the length.
 TSignal Tone(float Seconds, float FromHz, float ToHz, TShape Shape);
 TSignal Noise(TRng& R, float Seconds);
 TSignal BrownNoise(TRng& R, float Seconds);   // deep rumble
-TSignal PinkNoise(TRng& R, float Seconds);    // rain and wind
 // Band-limited sawtooth step for an oscillator at phase Phase (0..1) moving
 // Step per sample.
 float SawBlep(float Phase, float Step);
@@ -69,7 +66,6 @@ struct TSvf {
 };
 float SvfStep(TSvf& F, float In, float Hz, float Q, TFilterKind Kind);
 void Filter(TSignal& S, TFilterKind Kind, float FromHz, float ToHz, float Q, bool Loop = false);
-void RemoveDc(TSignal& S);                     // 20 Hz high-pass
 
 // ---- mixing
 // Adds In at the time At (seconds), growing Out as needed.
