@@ -1,0 +1,204 @@
+// The real game walked through its screens in the engine's scripted mode:
+// intro, difficulty choice, play, and Escape from each. Every screenshot is
+// kept under <build>/tests/e2e-screens/ for a look by eye.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "game_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string ScreensDir = std::string(GAME_DIR) + "/../tests/e2e-screens";
+
+// A working folder that sees the game's Data/ tree; each run gets its own, so
+// runs side by side never share the script or the output files.
+std::string PlayFolder(const std::string& Tag)
+{
+    const std::string dir = MakeTempDir(Tag);
+    fs::create_directory_symlink(fs::path(GAME_DIR) / "Data", fs::path(dir) / "Data");
+    fs::create_directories(ScreensDir);
+    return dir;
+}
+
+std::string Shot(const std::string& Name)
+{
+    return ScreensDir + "/" + Name + ".png";
+}
+
+// A screenshot as 800 by 600 RGBA pixels.
+class TPicture {
+public:
+    explicit TPicture(const std::string& Path)
+    {
+        SDL_Surface* loaded = IMG_Load(Path.c_str());
+        if (loaded != nullptr) {
+            Surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~TPicture()
+    {
+        if (Surface != nullptr)
+            SDL_FreeSurface(Surface);
+    }
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+
+    bool Loaded() const { return Surface != nullptr && Surface->w == 800 && Surface->h == 600; }
+
+    // Red, green and blue of (X, Y).
+    uint32_t Rgb(int32_t X, int32_t Y) const
+    {
+        const uint8_t* p = (const uint8_t*)Surface->pixels + Y * Surface->pitch + X * 4;
+        return p[0] | p[1] << 8 | p[2] << 16;
+    }
+    bool Dark(int32_t X, int32_t Y) const
+    {
+        const uint32_t c = Rgb(X, Y);
+        return (c & 0xFF) < 8 && (c >> 8 & 0xFF) < 8 && (c >> 16 & 0xFF) < 8;
+    }
+    // Share of pixels in the box that are not black, 0 to 1.
+    double Lit(int32_t X, int32_t Y, int32_t W, int32_t H) const
+    {
+        int64_t lit = 0;
+        for (int32_t y = Y; y < Y + H; y++)
+            for (int32_t x = X; x < X + W; x++)
+                lit += !Dark(x, y);
+        return (double)lit / ((int64_t)W * H);
+    }
+    // Share of pixels in the box that are (near) white.
+    double White(int32_t X, int32_t Y, int32_t W, int32_t H) const
+    {
+        int64_t white = 0;
+        for (int32_t y = Y; y < Y + H; y++)
+            for (int32_t x = X; x < X + W; x++) {
+                const uint32_t c = Rgb(x, y);
+                white += (c & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c >> 16 & 0xFF) > 200;
+            }
+        return (double)white / ((int64_t)W * H);
+    }
+
+private:
+    SDL_Surface* Surface = nullptr;
+};
+
+// Runs the game on Script in a fresh folder; the run must end by itself.
+TGameRun Play(const std::string& Tag, const std::string& Script)
+{
+    const std::string dir = PlayFolder(Tag);
+    const TGameRun run = RunGame(GAME_BINARY, dir, Script, 120);
+    fs::remove_all(dir);
+    return run;
+}
+
+const char* const ToChoice = "1000 keydown 13\n1100 keyup 13\n";
+const char* const ToPlay = "1000 keydown 13\n1100 keyup 13\n2000 tap 49\n2500 mousemove 600 250\n";
+
+TEST(PlayThrough, TheIntroIsTheLogoCentredOnBlack)
+{
+    fs::remove(Shot("intro"));
+    const TGameRun run = Play("intro", "500 screenshot " + Shot("intro") + "\n600 quit\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const TPicture pic(Shot("intro"));
+    ASSERT_TRUE(pic.Loaded());
+    EXPECT_GT(pic.Lit(272, 172, 256, 256), 0.5);
+    // Nothing but the 256 by 256 logo: the corners and the bands around it stay black.
+    EXPECT_EQ(pic.Lit(0, 0, 800, 170), 0);
+    EXPECT_EQ(pic.Lit(0, 430, 800, 170), 0);
+    EXPECT_EQ(pic.Lit(0, 0, 270, 600), 0);
+    EXPECT_EQ(pic.Lit(530, 0, 270, 600), 0);
+}
+
+TEST(PlayThrough, EnterLeadsToTheDifficultyChoiceWithItsFourRows)
+{
+    fs::remove(Shot("choice"));
+    const TGameRun run = Play("choice", std::string(ToChoice) + "1500 screenshot " + Shot("choice") + "\n1600 quit\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const TPicture pic(Shot("choice"));
+    ASSERT_TRUE(pic.Loaded());
+    EXPECT_GT(pic.Lit(250, 140, 300, 30), 0.05) << "the title";
+    for (int32_t y : {220, 290, 360, 430}) {
+        SCOPED_TRACE(y);
+        EXPECT_GT(pic.Lit(266, y, 64, 64), 0.5) << "the picture";
+        EXPECT_GT(pic.Lit(334, y, 150, 10), 0.05) << "the description";
+        EXPECT_GT(pic.Lit(334, y + 32, 100, 20), 0.05) << "the prompt";
+        EXPECT_EQ(pic.Lit(0, y, 260, 64), 0) << "left of the picture";
+    }
+    // Nothing of the logo is left.
+    EXPECT_EQ(pic.Lit(0, 500, 800, 100), 0);
+}
+
+TEST(PlayThrough, WithoutInputTheIntroGivesWayAfter80Seconds)
+{
+    fs::remove(Shot("intro-79s"));
+    fs::remove(Shot("choice-80s"));
+    const TGameRun run = Play("intro80", "79900 screenshot " + Shot("intro-79s") + "\n80200 screenshot " +
+                                             Shot("choice-80s") + "\n80300 quit\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const TPicture before(Shot("intro-79s")), after(Shot("choice-80s"));
+    ASSERT_TRUE(before.Loaded());
+    ASSERT_TRUE(after.Loaded());
+    EXPECT_GT(before.Lit(272, 172, 256, 256), 0.5);
+    EXPECT_EQ(before.Lit(266, 430, 64, 64), 0);
+    EXPECT_GT(after.Lit(266, 430, 64, 64), 0.5);
+}
+
+TEST(PlayThrough, ADigitStartsPlayWithTheLevelAroundThePlayerAndTheHud)
+{
+    fs::remove(Shot("play"));
+    const TGameRun run = Play("play", std::string(ToPlay) + "3000 screenshot " + Shot("play") + "\n3100 quit\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const TPicture pic(Shot("play"));
+    ASSERT_TRUE(pic.Loaded());
+    // The status column: the health bar full and white, its text above it.
+    EXPECT_GT(pic.White(10, 580, 128, 6), 0.9);
+    EXPECT_GT(pic.Lit(10, 558, 128, 12), 0.05) << "the health line";
+    EXPECT_GT(pic.Lit(10, 526, 128, 12), 0.05) << "the level line";
+    EXPECT_GT(pic.Lit(10, 494, 128, 12), 0.05) << "the zombie counter";
+    // The weapon panel with the pistol's thumbnail, its name above.
+    EXPECT_GT(pic.Lit(720, 520, 64, 64), 0.5);
+    EXPECT_GT(pic.Lit(720, 500, 30, 10), 0.05);
+    // The level around the player: walls within a few tiles of the centre.
+    EXPECT_GT(pic.Lit(200, 150, 400, 300), 0.15);
+    // The player himself near the centre.
+    EXPECT_GT(pic.Lit(380, 260, 40, 40), 0.05);
+}
+
+// Escape quits from each screen with success; a screenshot asked for after
+// the key is never taken, which shows it was Escape that ended the run.
+TEST(PlayThrough, EscapeEndsTheGameFromEveryScreenReachedQuickly)
+{
+    struct TCase {
+        const char* Name;
+        std::string Before;
+    };
+    const TCase cases[] = {{"intro", ""}, {"choice", ToChoice}, {"play", ToPlay}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string after = Shot(std::string("after-escape-") + c.Name);
+        fs::remove(after);
+        const TGameRun run = Play(std::string("esc-") + c.Name, c.Before + "3000 tap 27\n3500 screenshot " + after + "\n");
+        EXPECT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_FALSE(fs::exists(after));
+    }
+}
+
+TEST(PlayThrough, EscapeOnTheIntroEndsTheProgramCleanly)
+{
+    const TGameRun run = Play("esc-clean", "200 tap 27\n");
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, "");
+}
+
+}  // namespace
