@@ -61,21 +61,6 @@ void K_BatchQuad(SDL_Texture* Texture, const float Xy[8], const float Uv[8], SDL
         Indices[IndexCount++] = base + o;
 }
 
-void K_BatchFan(float Cx, float Cy, const float* RimXy, int32_t Count, SDL_Color Color)
-{
-    if (!K_InFrame || Count < 2 || Count + 1 > MAX_VERTICES)
-        return;
-    const int32_t base = Reserve(nullptr, Count + 1, Count * 3);
-    Put(Cx, Cy, 0, 0, Color);
-    for (int32_t i = 0; i < Count; i++)
-        Put(RimXy[2 * i], RimXy[2 * i + 1], 0, 0, Color);
-    for (int32_t i = 0; i < Count; i++) {
-        Indices[IndexCount++] = base;
-        Indices[IndexCount++] = base + 1 + i;
-        Indices[IndexCount++] = base + 1 + (i + 1) % Count;
-    }
-}
-
 // ---------------------------------------------------------------- primitives
 
 static void Box(float X, float Y, float W, float H, SDL_Color Color)
@@ -130,9 +115,66 @@ void Pr2D_Rect(float X, float Y, float W, float H, int32_t Color, int32_t Alpha,
     Box(X + W - 1, Y + 1, 1, H - 2, c);
 }
 
-enum { MAX_SEGMENTS = 96 };
+enum { MAX_SEGMENTS = 96, DISCS = 6 };
+static const float DiscSubsamples = 4;
 
-// Enough segments that the rim looks round at its size.
+// Filled circles are one textured quad each, cut from a sheet of white discs
+// of several sizes: far fewer triangles than a fan, and the software renderer
+// draws an upright quad as a plain blit.
+static const int32_t DiscDiameter[DISCS] = {4, 8, 16, 32, 64, 128};
+static int32_t DiscX[DISCS];
+static KTexture* DiscSheet = nullptr;
+
+static SDL_Surface* DrawDiscs(void)
+{
+    int32_t width = 0;
+    for (int32_t i = 0; i < DISCS; i++) {
+        DiscX[i] = width + 1;  // a clear texel around each disc keeps smoothing from bleeding
+        width += DiscDiameter[i] + 2;
+    }
+    const int32_t height = DiscDiameter[DISCS - 1] + 2;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr)
+        return nullptr;
+    SDL_FillRect(s, nullptr, 0x00FFFFFF);
+    for (int32_t i = 0; i < DISCS; i++) {
+        const int32_t d = DiscDiameter[i];
+        const float r = (float)d / 2;
+        for (int32_t y = 0; y < d; y++)
+            for (int32_t x = 0; x < d; x++) {
+                // Coverage of the texel, from a grid of samples.
+                int32_t inside = 0;
+                for (int32_t sy = 0; sy < (int32_t)DiscSubsamples; sy++)
+                    for (int32_t sx = 0; sx < (int32_t)DiscSubsamples; sx++) {
+                        const float px = (float)x + ((float)sx + 0.5f) / DiscSubsamples - r;
+                        const float py = (float)y + ((float)sy + 0.5f) / DiscSubsamples - r;
+                        inside += px * px + py * py <= r * r;
+                    }
+                const uint32_t alpha = (uint32_t)((float)inside * 255 / (DiscSubsamples * DiscSubsamples));
+                ((uint32_t*)((uint8_t*)s->pixels + (y + 1) * s->pitch))[DiscX[i] + x] = alpha << 24 | 0xFFFFFF;
+            }
+    }
+    return s;
+}
+
+static void DrawDisc(float X, float Y, float Radius, SDL_Color Color)
+{
+    if (DiscSheet == nullptr)
+        DiscSheet = K_TextureFromSurface(DrawDiscs(), true);
+    SDL_Texture* gpu = K_TextureGpu(DiscSheet);
+    if (gpu == nullptr)
+        return;
+    int32_t i = 0;
+    while (i < DISCS - 1 && (float)DiscDiameter[i] < 2 * Radius)
+        i++;
+    const float w = (float)DiscSheet->Pub.Width, h = (float)DiscSheet->Pub.Height, d = (float)DiscDiameter[i];
+    const float u0 = (float)DiscX[i] / w, u1 = ((float)DiscX[i] + d) / w, v0 = 1 / h, v1 = (1 + d) / h;
+    const float xy[8] = {X - Radius, Y - Radius, X + Radius, Y - Radius, X + Radius, Y + Radius, X - Radius, Y + Radius};
+    const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+    K_BatchQuad(gpu, xy, uv, Color);
+}
+
+// Enough segments that an outline looks round at its size.
 static int32_t Segments(float Radius)
 {
     const int32_t n = (int32_t)(Radius * 1.5f) + 8;
@@ -160,16 +202,16 @@ void Pr2D_Circle(float X, float Y, float Radius, int32_t Color, int32_t Alpha, i
     if (Alpha <= 0 || !(Radius > 0) || Radius > 100000)
         return;
     const SDL_Color c = K_Colour(Color, Alpha);
+    if (FX & 1) {
+        DrawDisc(X, Y, Radius, c);
+        return;
+    }
     const int32_t n = Segments(Radius);
     const float* unit = UnitCircle(n);
     float rim[MAX_SEGMENTS * 2];
     for (int32_t i = 0; i < 2 * n; i += 2) {
         rim[i] = X + Radius * unit[i];
         rim[i + 1] = Y + Radius * unit[i + 1];
-    }
-    if (FX & 1) {
-        K_BatchFan(X, Y, rim, n, c);
-        return;
     }
     for (int32_t i = 0; i < n; i++) {
         const int32_t j = (i + 1) % n;

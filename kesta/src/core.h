@@ -63,8 +63,6 @@ void K_TimersRunDue(int64_t NowUs);
 // Appends a quad (corners in order top-left, top-right, bottom-right,
 // bottom-left) to the batch, flushing first when the texture changes.
 void K_BatchQuad(SDL_Texture* Texture, const float Xy[8], const float Uv[8], SDL_Color Color);
-// A fan of Count rim points around (Cx, Cy), untextured.
-void K_BatchFan(float Cx, float Cy, const float* RimXy, int32_t Count, SDL_Color Color);
 void K_BatchFlush(void);
 void K_BatchReset(void);
 SDL_Color K_Colour(int32_t Color, int32_t Alpha);
@@ -81,6 +79,8 @@ struct KTexture {
 };
 
 KTexture* K_TextureLoad(const char* Path, int32_t TransparentColor, int32_t Flags);
+// A texture of an ARGB8888 picture made in memory; the texture owns it.
+KTexture* K_TextureFromSurface(SDL_Surface* Image, bool Linear);
 SDL_Texture* K_TextureGpu(KTexture* Texture);
 void K_TexturesReleaseGpu(void);
 // Source rectangle of frame Frame (from 1); false when the frame does not exist.

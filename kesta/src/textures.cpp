@@ -55,21 +55,29 @@ static SDL_Surface* ReadImage(const char* Path, int32_t TransparentColor)
     return image;
 }
 
-KTexture* K_TextureLoad(const char* Path, int32_t TransparentColor, int32_t Flags)
+KTexture* K_TextureFromSurface(SDL_Surface* Image, bool Linear)
 {
     KTexture* t = new KTexture{};
-    t->Image = Path != nullptr ? ReadImage(Path, TransparentColor) : nullptr;
-    if (t->Image == nullptr) {
+    t->Image = Image;
+    t->Pub.Width = Image ? Image->w : CHECKER;
+    t->Pub.Height = Image ? Image->h : CHECKER;
+    t->Linear = Linear;
+    Textures.push_back(t);
+    return t;
+}
+
+KTexture* K_TextureLoad(const char* Path, int32_t TransparentColor, int32_t Flags)
+{
+    SDL_Surface* image = Path != nullptr ? ReadImage(Path, TransparentColor) : nullptr;
+    const bool standIn = image == nullptr;
+    if (standIn) {
         K_Warn("cannot load the texture '%s': %s", Path ? Path : "(null)", SDL_GetError());
-        t->Image = Checker();
-        t->StandIn = true;
+        image = Checker();
     }
-    t->Pub.Width = t->Image ? t->Image->w : CHECKER;
-    t->Pub.Height = t->Image ? t->Image->h : CHECKER;
     // Pictures loaded with flags are smoothed when scaled or turned; the
     // rest (the toolkit's sheets) stay crisp.
-    t->Linear = Flags != 0;
-    Textures.push_back(t);
+    KTexture* t = K_TextureFromSurface(image, Flags != 0);
+    t->StandIn = standIn;
     return t;
 }
 
