@@ -31,5 +31,8 @@ bool GenerateLevel(const std::string& DataDir, const std::string& Source);
 // the face's line at PixelSize.
 TImage TextPicture(const std::string& Utf8, int32_t PixelSize);
 
+// The figures assembled from their parts, for the contact sheet.
+TImage FigurePreview(void);
+
 // A picture of the level: every cell drawn at Scale pixels with the wall frames.
 TImage LevelPicture(const std::string& Source, int32_t Scale);

@@ -4,6 +4,7 @@
 //   datagen <DataDir>
 //   datagen --contact-sheet <sheet.png> <DataDir>    also a PNG of every picture
 //   datagen --level-picture <level.png> <DataDir>    also a PNG of the level
+//   datagen --figure-picture <figures.png> <DataDir> also the figures assembled
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -94,18 +95,21 @@ static int Usage(void)
     std::fprintf(stderr,
                  "usage: datagen <DataDir>\n"
                  "       datagen --contact-sheet <sheet.png> <DataDir>\n"
-                 "       datagen --level-picture <level.png> <DataDir>\n");
+                 "       datagen --level-picture <level.png> <DataDir>\n"
+                 "       datagen --figure-picture <figures.png> <DataDir>\n");
     return 2;
 }
 
 int main(int argc, char** argv)
 {
-    std::string sheetPath, levelPicturePath, dataDir;
+    std::string sheetPath, levelPicturePath, figurePicturePath, dataDir;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc)
             sheetPath = argv[++i];
         else if (std::strcmp(argv[i], "--level-picture") == 0 && i + 1 < argc)
             levelPicturePath = argv[++i];
+        else if (std::strcmp(argv[i], "--figure-picture") == 0 && i + 1 < argc)
+            figurePicturePath = argv[++i];
         else if (argv[i][0] == '-' || !dataDir.empty())
             return Usage();
         else
@@ -125,8 +129,12 @@ int main(int argc, char** argv)
     ok = GenerateLevel(dataDir, levelSource) && ok;
     ok = GenerateSounds(dataDir) && ok;
 
-    if (!sheetPath.empty())
+    if (!figurePicturePath.empty())
+        ok = SavePng(Enlarge(FigurePreview(), 4), figurePicturePath) && ok;
+    if (!sheetPath.empty()) {
+        Pictures.insert(Pictures.begin(), {"(figures assembled, standing and walking)", Enlarge(FigurePreview(), 2)});
         ok = SavePng(ContactSheet(), sheetPath) && ok;
+    }
     if (!levelPicturePath.empty())
         ok = SavePng(LevelPicture(levelSource, 8), levelPicturePath) && ok;
     if (!ok)
