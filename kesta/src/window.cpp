@@ -318,6 +318,7 @@ void KE_Init(int32_t, int32_t)
         return;
     Running = true;
     VirtualUs = 0;
+    ClockBase = SDL_GetPerformanceCounter();
     Call(KE_PROC_INIT);
     // Time starts when the program is ready for it.
     ClockBase = SDL_GetPerformanceCounter();

@@ -175,6 +175,31 @@ TEST_F(Loop, ScriptInputComesBeforeTheTimersOfItsMoment)
     EXPECT_EQ(Seen, "..PHHHH..");
 }
 
+int RealTicks = 0;
+int64_t TwentiethTickUs = 0;
+void QuitOnTwentiethTick()
+{
+    Note("t10");
+    if (++RealTicks == 20) {
+        TwentiethTickUs = K_NowUs();
+        KE_Quit();
+    }
+}
+
+TEST_F(Loop, RealClockRunsTimersAndFramesUntilQuit)
+{
+    unsetenv("KESTA_SCRIPT");
+    RealTicks = 0;
+    Timer_Create(QuitOnTwentiethTick, 10, 4);
+    KE_Init(16, 0);
+    EXPECT_EQ(Log.front().rfind("init@", 0), 0u);
+    EXPECT_EQ(Log.back().rfind("quit@", 0), 0u);
+    EXPECT_EQ(Count("t10"), 20);
+    EXPECT_GE(Count("draw"), 1);
+    // A timer never runs ahead of its period.
+    EXPECT_GE(TwentiethTickUs, 200000);
+}
+
 TEST_F(Loop, ParamsBlockHoldsTheWindow)
 {
     static uint32_t during = 0;
