@@ -1,0 +1,60 @@
+// Reading the built Data/ tree as the game and the engine read it.
+#pragma once
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "recorder.h"
+
+namespace fs = std::filesystem;
+
+// A picture as the engine's image reader delivers it, RGBA per pixel.
+struct TPicture {
+    int32_t W = 0, H = 0;
+    std::vector<uint32_t> Px;   // 0xAABBGGRR
+    uint8_t Alpha(int32_t X, int32_t Y) const { return (uint8_t)(Px[(size_t)Y * W + X] >> 24); }
+    bool Visible(int32_t X, int32_t Y, int32_t RW, int32_t RH) const
+    {
+        for (int32_t y = Y; y < Y + RH; y++)
+            for (int32_t x = X; x < X + RW; x++)
+                if (x >= 0 && y >= 0 && x < W && y < H && Alpha(x, y) > 0)
+                    return true;
+        return false;
+    }
+};
+
+// Loads Path (relative to the game folder) with SDL_image; W stays 0 when it fails.
+inline TPicture LoadPicture(const std::string& Path)
+{
+    TPicture p;
+    SDL_Surface* s = IMG_Load((fs::path(GAME_DIR) / Path).string().c_str());
+    if (!s)
+        return p;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (!rgba)
+        return p;
+    p.W = rgba->w;
+    p.H = rgba->h;
+    p.Px.resize((size_t)p.W * p.H);
+    for (int32_t y = 0; y < p.H; y++)
+        memcpy(&p.Px[(size_t)y * p.W], (const uint8_t*)rgba->pixels + (size_t)y * rgba->pitch, (size_t)p.W * 4);
+    SDL_FreeSurface(rgba);
+    return p;
+}
+
+// The text of a recorded string argument, without its quotes.
+inline std::string Unquoted(const std::string& Text)
+{
+    if (Text.size() >= 2 && Text.front() == '"' && Text.back() == '"')
+        return Text.substr(1, Text.size() - 2);
+    return Text;
+}
+
+// Runs the game's initialise procedure against the recording engine with the
+// game folder as the working directory, and keeps its calls.
+std::vector<TRecCall> GameInitCalls(void);
