@@ -134,10 +134,9 @@ void K_InputEvent(const SDL_Event& Event, const KLetterbox& Box);
 
 // Reads the script that KESTA_SCRIPT names; false when the variable is unset.
 bool K_ScriptLoad(void);
-bool K_ScriptActive(void);
 // Due time of the next command, INT64_MAX when none is left.
 int64_t K_ScriptNextDue(void);
 void K_ScriptRunNext(void);
-// Saves the screenshots asked for by now from the frame being drawn.
-void K_ScriptFrameDrawn(int64_t NowUs);
+// Saves the screenshots asked for so far from the frame being drawn.
+void K_ScriptFrameDrawn(void);
 void K_ScriptReset(void);

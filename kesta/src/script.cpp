@@ -183,11 +183,6 @@ bool K_ScriptLoad(void)
     return true;
 }
 
-bool K_ScriptActive(void)
-{
-    return Active;
-}
-
 void K_ScriptReset(void)
 {
     Commands.clear();
@@ -231,7 +226,7 @@ void K_ScriptRunNext(void)
     }
 }
 
-void K_ScriptFrameDrawn(int64_t)
+void K_ScriptFrameDrawn(void)
 {
     for (const std::string& path : PendingShots)
         K_SaveScreenshot(path.c_str());

@@ -245,7 +245,7 @@ static void DrawFrame(void)
     K_FrameBegin();
     Call(KE_PROC_DRAW);
     if (Scripted)
-        K_ScriptFrameDrawn(VirtualUs);
+        K_ScriptFrameDrawn();
     K_FrameEnd();
 }
 
