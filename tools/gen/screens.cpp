@@ -83,14 +83,14 @@ static TImage Logo(void)
             const float cloud = Fbm(u, v * 1.6f, 40, 4, 900);
             TColour sky = Mix(Rgb(10, 14, 24), Rgb(34, 44, 58), Clamp01(cloud * 1.3f - 0.2f) * (1 - v / 300));
             // The moon's glow through the clouds.
-            const float moon = Clamp01(1 - std::hypot(u - 190, v - 92) / 70);
+            const float moon = Clamp01(1 - std::hypot(u - 222, v - 130) / 60);
             sky = Mix(sky, Rgb(120, 130, 140), moon * moon * 0.5f);
             At(img, x, y) = sky;
         }
-    GlowDot(img, 190, 92, 16, Rgb(210, 214, 200, 0.9f));
+    GlowDot(img, 222, 130, 13, Rgb(210, 214, 200, 0.9f));
     // Clouds drifting across the moon.
-    for (int32_t y = 70; y < 120; y++)
-        for (int32_t x = 150; x < 236; x++) {
+    for (int32_t y = 110; y < 150; y++)
+        for (int32_t x = 190; x < 256; x++) {
             const float c = Fbm((float)x, y * 2.2f, 18, 3, 901);
             Blend(img, x, y, Rgb(20, 26, 36), SmoothStep(0.5f, 0.7f, c) * 0.9f);
         }

@@ -237,8 +237,8 @@ static TImage WallFrame(int32_t M)
             const float u = Wrap(x + 0.5f - 8), v = Wrap(y + 0.5f - 8);
             TColour c = Material(M, u, v);
             const float edge = std::min(std::min(x + 0.5f, FrameSize - x - 0.5f), std::min(y + 0.5f, FrameSize - y - 0.5f));
-            const float fray = (TileNoise(u, v, 4, Period, 900) - 0.5f) * 3.0f;
-            const float alpha = SmoothStep(0.5f, 5.5f, edge + fray);
+            const float fray = (TileNoise(u, v, 2, Period, 900) - 0.5f) * 2.0f;
+            const float alpha = SmoothStep(0.5f, 6.5f, edge + fray);
             // The rain-soaked grime darkens the outside of every wall.
             const float rim = 0.7f + 0.3f * SmoothStep(2.0f, 7.0f, edge);
             c = Shade(c, rim);
