@@ -25,6 +25,9 @@ struct TFigureStyle {
     float HeadR;
     float BodyHalfW, BodyTop, BodyBottom; // torso box from the body centre
     float Rot;                // 0..1: torn cloth, exposed flesh, blood
+    bool Cracked;             // a stony hide split by glowing cracks
+    float HeadUp, HeadForward;  // the skull's offset from its pivot, so the
+                                // body drawn over the head leaves the face clear
 };
 
 // Pixel noise in -1..1 for grime.
@@ -72,6 +75,27 @@ static void Stains(TImage& Img, uint32_t Seed, float Amount, TColour C)
             const float a = p.a;
             p = Mix(p, C, k * 0.85f);
             p.a = a;
+        }
+}
+
+// Glowing cracks across a stony hide.
+static void Cracks(TImage& Img, const TFigureStyle& S)
+{
+    if (!S.Cracked)
+        return;
+    for (int32_t y = 0; y < Img.H; y++)
+        for (int32_t x = 0; x < Img.W; x++) {
+            TColour& p = At(Img, x, y);
+            if (p.a < 0.9f)
+                continue;
+            const float n = std::fabs(ValueNoise((float)x, (float)y, 5.0f, S.Seed + 90) - 0.5f);
+            if (n < 0.032f) {
+                p = Mix(Rgb(255, 120, 40), Rgb(200, 30, 10), n / 0.032f);
+            } else if (n < 0.064f) {
+                const float a = p.a;
+                p = Mix(p, Rgb(120, 40, 20), 0.5f * (1 - (n - 0.032f) / 0.032f));
+                p.a = a;
+            }
         }
 }
 
@@ -142,7 +166,11 @@ static TImage Head(const TFigureStyle& S)
             });
     }
     Outline(img, Rgb(12, 10, 10, 0.9f));
-    return img;
+    // Shift the skull up and forward from the pivot at the image centre.
+    const int32_t pad = (int32_t)std::ceil(std::max(S.HeadUp, S.HeadForward));
+    TImage out = NewImage(img.W + 2 * pad, img.H + 2 * pad);
+    Paste(out, img, pad + (int32_t)std::lround(S.HeadForward), pad - (int32_t)std::lround(S.HeadUp));
+    return out;
 }
 
 static TImage Body(const TFigureStyle& S)
@@ -301,12 +329,17 @@ static TImage Shin(const TFigureStyle& S)
 static bool WriteFigure(const std::string& DataDir, const TFigureStyle& S)
 {
     const std::string dir = std::string(S.Folder) + "/";
-    bool ok = SavePicture(DataDir, dir + "ghead.tga", Head(S));
-    ok = SavePicture(DataDir, dir + "gbody.tga", Body(S)) && ok;
-    ok = SavePicture(DataDir, dir + "ghand.tga", UpperArm(S)) && ok;
-    ok = SavePicture(DataDir, dir + "gpalm.tga", Forearm(S)) && ok;
-    ok = SavePicture(DataDir, dir + "gleg.tga", Thigh(S)) && ok;
-    ok = SavePicture(DataDir, dir + "gfoot.tga", Shin(S)) && ok;
+    const struct {
+        const char* File;
+        TImage (*Draw)(const TFigureStyle&);
+    } parts[] = {{"ghead.tga", Head}, {"gbody.tga", Body}, {"ghand.tga", UpperArm},
+                 {"gpalm.tga", Forearm}, {"gleg.tga", Thigh}, {"gfoot.tga", Shin}};
+    bool ok = true;
+    for (const auto& part : parts) {
+        TImage img = part.Draw(S);
+        Cracks(img, S);
+        ok = SavePicture(DataDir, dir + part.File, img) && ok;
+    }
     return ok;
 }
 
@@ -315,19 +348,19 @@ bool GenerateFigures(const std::string& DataDir)
     // The player: olive field jacket, dark trousers, boots, a knit cap.
     TFigureStyle player{"Textures", 100, Rgb(214, 170, 132), Rgb(170, 128, 98), Rgb(104, 116, 74), Rgb(70, 80, 52),
                         Rgb(58, 62, 74), Rgb(66, 50, 38), Rgb(30, 28, 26), false, false, 1.0f,
-                        2.6f, 2.3f, 3.1f, 2.6f, 6.0f, 5.5f, -9.0f, 8.5f, 0.0f};
+                        2.6f, 2.3f, 3.1f, 2.6f, 6.0f, 5.5f, -8.0f, 8.5f, 0.0f, false, 1, 0};
     // Ossmarch: gaunt, grey-green skin, brown rags, yellow eyes.
     TFigureStyle ossmarch{"Zombie/Ossmarch", 200, Rgb(138, 156, 112), Rgb(92, 108, 74), Rgb(104, 88, 66), Rgb(70, 58, 44),
                           Rgb(64, 60, 54), Rgb(50, 44, 38), Rgb(250, 230, 90), true, true, 1.0f,
-                          2.2f, 1.9f, 2.7f, 2.2f, 6.0f, 4.8f, -9.0f, 8.5f, 0.6f};
+                          2.2f, 1.9f, 2.7f, 2.2f, 6.0f, 4.8f, -8.0f, 8.5f, 0.6f, false, 2, 2};
     // Vorkanth: swollen, bruised violet skin, orange work overalls, red eyes.
     TFigureStyle vorkanth{"Zombie/Vorkanth", 300, Rgb(142, 112, 160), Rgb(96, 70, 112), Rgb(196, 110, 40), Rgb(140, 70, 26),
                           Rgb(170, 92, 34), Rgb(40, 36, 34), Rgb(255, 80, 40), true, true, 1.0f,
-                          2.9f, 2.6f, 3.4f, 2.8f, 6.5f, 6.2f, -9.5f, 8.5f, 0.9f};
-    // Stone: the boss, a hulk of grey, cracked hide and glowing red eyes.
+                          2.9f, 2.6f, 3.4f, 2.8f, 6.5f, 6.2f, -8.5f, 8.5f, 0.9f, false, 2, 2};
+    // Stone: the boss, a hulk of grey hide split by glowing cracks, red eyes.
     TFigureStyle stone{"Zombie/Stone", 400, Rgb(128, 126, 120), Rgb(84, 82, 80), Rgb(70, 66, 64), Rgb(46, 44, 44),
-                       Rgb(60, 58, 58), Rgb(40, 38, 36), Rgb(255, 40, 30), true, true, 1.35f,
-                       4.2f, 3.8f, 4.6f, 3.9f, 8.5f, 9.0f, -11.0f, 9.5f, 0.5f};
+                       Rgb(60, 58, 58), Rgb(40, 38, 36), Rgb(255, 40, 30), true, true, 1.4f,
+                       4.8f, 4.2f, 5.2f, 4.4f, 9.5f, 10.5f, -11.0f, 10.0f, 0.5f, true, 4, 3};
     bool ok = WriteFigure(DataDir, player);
     ok = WriteFigure(DataDir, ossmarch) && ok;
     ok = WriteFigure(DataDir, vorkanth) && ok;
