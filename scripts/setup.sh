@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libfreetype-dev libvorbis-dev libogg-dev espeak-ng xfonts-base
+  libfreetype-dev libvorbis-dev libogg-dev espeak-ng xfonts-base fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 
