@@ -369,7 +369,7 @@ bool SaveTga(const TImage& Img, const std::string& Path)
     b.push_back(0);        // no colour map
     b.push_back(2);        // uncompressed true colour
     for (int32_t i = 0; i < 5; i++)
-        b.push_back(0);    // no colour map
+        b.push_back(0);    // colour map origin, length, depth: unused
     Put16(b, 0);           // x origin
     Put16(b, 0);           // y origin
     Put16(b, (uint32_t)Img.W);
