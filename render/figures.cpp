@@ -4,6 +4,7 @@
 #include "fpu.h"
 #include "gui.h"
 #include "kesta_bind.h"
+#include "player.h"
 #include "weapons.h"
 #include "world.h"
 
@@ -24,9 +25,7 @@ struct TFacing {
 
 static TFacing FacingOf(bool FacingRight)
 {
-    if (FacingRight)
-        return {0, 1, FX_BLEND};
-    return {180, -1, FX_BLEND | FX_MIRROR};
+    return {FacingBase(FacingRight), FacingSign(FacingRight), FacingRight ? FX_BLEND : FX_BLEND | FX_MIRROR};
 }
 
 struct TPoint2 {

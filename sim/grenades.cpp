@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "kesta_bind.h"
+#include "player.h"
 #include "weapons.h"
 #include "world.h"
 
@@ -13,8 +14,8 @@ void FlyGrenades(void)
 
 void GrenadeStart(bool FacingRight, float& X, float& Y, float& VX, float& VY)
 {
-    const int32_t base = FacingRight ? 0 : 180;
-    const int32_t s = FacingRight ? 1 : -1;
+    const int32_t base = FacingBase(FacingRight);
+    const int32_t s = FacingSign(FacingRight);
     int32_t mx = 0, my = 0;
     MuzzlePoint(FacingRight, mx, my);
     X = (float)(mx / 16.0L);

@@ -23,6 +23,16 @@ void PlayerWalk(void)
 {
 }
 
+int32_t FacingBase(bool FacingRight)
+{
+    return FacingRight ? 0 : 180;
+}
+
+int32_t FacingSign(bool FacingRight)
+{
+    return FacingRight ? 1 : -1;
+}
+
 bool PlayerFacesRight(void)
 {
     return GUI_CursorX > 16.0L * Player.X + ViewOriginX;

@@ -2,6 +2,7 @@
 
 #include "fpu.h"
 #include "kesta_bind.h"
+#include "player.h"
 #include "world.h"
 
 // Bullets fly in sub-steps and hit zombies' heads and bodies and the walls.
@@ -39,8 +40,8 @@ const TWeapon& CurrentWeapon(void)
 // sprite's kick does.
 void MuzzlePoint(bool FacingRight, int32_t& MX, int32_t& MY)
 {
-    const int32_t base = FacingRight ? 0 : 180;
-    const int32_t s = FacingRight ? 1 : -1;
+    const int32_t base = FacingBase(FacingRight);
+    const int32_t s = FacingSign(FacingRight);
     const TWeapon& w = CurrentWeapon();
     const long double kick = Player.Recoil - s * w.BarrelLength;
     const long double grip = WeaponPoses[w.Kind].Grip;
