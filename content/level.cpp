@@ -274,13 +274,21 @@ bool LoadLevel(const char* Name)
     return true;
 }
 
+int32_t CellOf(long double V)
+{
+    return Round(V - 0.5L);
+}
+
+bool IsSolidCell(int32_t C, int32_t R)
+{
+    if (C < 0 || R < 0 || C >= MapWidth || R >= MapHeight)
+        return true;
+    return MapCell(C, R).Kind == TileWall;
+}
+
 bool IsWall(float X, float Y)
 {
-    const int32_t c = Round((long double)X - 0.5L);
-    const int32_t r = Round((long double)Y - 0.5L);
-    if (c < 0 || r < 0 || c >= MapWidth || r >= MapHeight)
-        return true;
-    return MapCell(c, r).Kind == TileWall;
+    return IsSolidCell(CellOf(X), CellOf(Y));
 }
 
 void FreeLevel(void)

@@ -34,6 +34,12 @@ inline TMapCell& MapCell(int32_t C, int32_t R)
 bool LoadLevel(const char* Name);
 extern char LevelError[256];
 
+// The cell a world coordinate lies in: Round(V - 0.5).
+int32_t CellOf(long double V);
+
+// True when the cell lies outside the map or is a wall.
+bool IsSolidCell(int32_t C, int32_t R);
+
 // True when the world point (X, Y) lies outside the map or in a wall cell.
 bool IsWall(float X, float Y);
 

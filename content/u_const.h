@@ -18,6 +18,13 @@ enum {
     InventoryCapacity = 256,    // slots the player may carry
 };
 
+// TWeapon.Kind: the row of WeaponPoses, which is also how the weapon is used.
+enum {
+    PosePistol = 0,
+    PoseRifle = 1,
+    PoseThrown = 2,         // grenades: thrown, not fired
+};
+
 // One frame of a reload animation: the support arm's upper (h) and lower (p)
 // angles, relative to the aim.
 struct TReloadFrame {
@@ -28,7 +35,7 @@ struct TReloadFrame {
 struct TWeapon {
     const char* Name;
     const char* Folder;
-    int32_t Kind;           // row of WeaponPoses: 0 pistol, 1 rifle, 2 thrown
+    int32_t Kind;           // row of WeaponPoses: PosePistol, PoseRifle, PoseThrown
     int32_t FireDelay;      // ticks between shots
     int32_t Recoil;         // pixels
     int32_t BarrelLength;   // pixels from the grip to the muzzle

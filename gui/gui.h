@@ -8,6 +8,9 @@
 
 enum { GUI_PopupCapacity = 32 };
 
+// The text writer's cell: every glyph is this wide and tall, in pixels.
+enum { GUI_GlyphWidth = 7, GUI_GlyphHeight = 10 };
+
 // GUI_Mode: which control, if any, owns the mouse and keyboard.
 enum {
     GUI_ModeNone = 0,

@@ -28,8 +28,6 @@ int32_t GUI_CursorX = 0;
 int32_t GUI_CursorY = 0;
 
 enum {
-    GlyphW = 7,
-    GlyphH = 10,
     LineBreak = 13,
     PanelEdge = 16,
 };
@@ -47,7 +45,7 @@ void GUI_Init(const char* Folder)
     Snd_Init();
     LoadGuiTexture(GUI_Tex, Folder, "/Gui.tga");
     LoadGuiTexture(GUI_FontTex, Folder, "/Thefont.tga");
-    Tex_SetFramesSize(GUI_FontTex, GlyphW, GlyphH);
+    Tex_SetFramesSize(GUI_FontTex, GUI_GlyphWidth, GUI_GlyphHeight);
 
     char path[512];
     snprintf(path, sizeof path, "%s%s", Folder, "/buttonclick.wav");
@@ -141,7 +139,7 @@ void GUI_DrawText(const char* Text, bool Centred, float X, float Y, int32_t Alph
     // Centred on the whole text, line breaks included, so every line starts
     // at the same x.
     if (Centred)
-        left = left - (long double)(GlyphW * length) / 2 - 1;
+        left = left - (long double)(GUI_GlyphWidth * length) / 2 - 1;
     const int32_t startX = Round(left);
     int32_t penX = startX;
     int32_t penY = Round(Y);
@@ -149,13 +147,13 @@ void GUI_DrawText(const char* Text, bool Centred, float X, float Y, int32_t Alph
         const int32_t c = (uint8_t)Text[i];
         if (c == LineBreak) {
             penX = startX;
-            penY += GlyphH;
+            penY += GUI_GlyphHeight;
             continue;
         }
         // Control characters have no cell in the font sheet: a blank.
         if (c >= 32)
-            ASprite_Draw(GUI_FontTex, (float)(penX + 2), (float)(penY + 4), GlyphW, GlyphH, c - 31, Alpha, 0, FX_BLEND);
-        penX += GlyphW;
+            ASprite_Draw(GUI_FontTex, (float)(penX + 2), (float)(penY + 4), GUI_GlyphWidth, GUI_GlyphHeight, c - 31, Alpha, 0, FX_BLEND);
+        penX += GUI_GlyphWidth;
     }
 }
 

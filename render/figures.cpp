@@ -14,8 +14,6 @@ enum {
     BarFill = 0xFFFFFF,
 };
 
-static constexpr int32_t HurtLength = 300;   // ticks a hit zombie shows its health bar
-
 // Which way a figure faces: base angle, sign and sprite flags.
 struct TFacing {
     int32_t Base;

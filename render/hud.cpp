@@ -9,6 +9,7 @@
 #include "gui.h"
 #include "kesta_bind.h"
 #include "weapons.h"
+#include "world.h"
 
 enum {
     KeyM = 0x4D,
@@ -17,10 +18,7 @@ enum {
     PipFull = 0xFFDDAD,
     PipEdge = 0xAAAAAA,
     UnlimitedStrip = 0x8787FF,
-    GlyphWidth = 7,
 };
-
-static constexpr int32_t HealLength = 600;   // 64 ms steps of one medkit
 
 // Background at full length, then the value part from the same left edge;
 // not clamped, so a value past its maximum shows a longer bar.
@@ -62,7 +60,7 @@ static void DrawCartridgeCount(const TInvSlot& Slot)
         snprintf(text, sizeof text, "%d", Slot.Rounds);
     else
         snprintf(text, sizeof text, "%s", CP1251("пусто"));
-    GUI_DrawText(text, false, (float)(716 - GlyphWidth * (int32_t)strlen(text)), 583, 255);
+    GUI_DrawText(text, false, (float)(716 - GUI_GlyphWidth * (int32_t)strlen(text)), 583, 255);
 }
 
 // One pip per allowed spare clip, the carried ones light; spare clips beyond
@@ -140,7 +138,7 @@ void DrawFloatTexts(void)
     for (int32_t i = 0; i < FloatTextCount; i++) {
         const TFloatText& t = FloatTexts[i];
         GUI_DrawText(Messages[t.Kind], true, (float)(16.0L * t.X + ViewOriginX), (float)(16.0L * t.Y + ViewOriginY),
-                     Round(128.0L * t.Life / 400));
+                     Round(128.0L * t.Life / FloatTextLife));
     }
 }
 

@@ -27,8 +27,6 @@ enum {
     WindowHalfRows = 37,
 };
 
-static constexpr int32_t FlashLength = 10;   // ticks of the lightning flash
-
 // The player sits at the screen's centre; the tick reads this origin too, to
 // put the cursor into world terms.
 static void SetViewOrigin(void)
@@ -148,7 +146,7 @@ static long double LiftLeft(const TLift& L)
 static long double CabinTop(const TLift& L)
 {
     long double off = 0;
-    if (L.State == 3)
+    if (L.State == LiftTravelling)
         off = L.Height * (long double)L.Travel;
     else if (L.AtTop)
         off = L.Height;
@@ -177,11 +175,11 @@ static void DrawLiftDoors(void)
     for (int32_t i = 0; i < LiftCount; i++) {
         const TLift& l = Lifts[i];
         const float x = (float)LiftLeft(l), y = (float)CabinTop(l);
-        if (l.State == 1 || l.State == 2) {
+        if (l.State == LiftOpening || l.State == LiftClosing) {
             const int32_t w = Round(40.0L * l.Doors);
             SSprite_Draw(TexLiftDoor, x, y, (float)w, 96, 255, 0, 1);
             SSprite_Draw(TexLiftDoor, x + 80 - w, y, (float)w, 96, 255, 0, 1);
-        } else if (l.State == 3) {
+        } else if (l.State == LiftTravelling) {
             STile_Draw(TexLiftDoor, x, y, 40, 96, 2, 1, 255, 1);
         }
         if (PlayerNearStop(l))
@@ -208,7 +206,7 @@ static void DrawZombies(void)
 // the first one inside a wall or off the map.
 static void DrawGrenadePreview(void)
 {
-    if (CurrentWeapon().Kind != 2)
+    if (CurrentWeapon().Kind != PoseThrown)
         return;
     float px = 0, py = 0, dx = 0, dy = 0;
     GrenadeStart(PlayerFacesRight(), px, py, dx, dy);
@@ -222,7 +220,7 @@ static void DrawGibs(void)
 {
     for (int32_t i = 0; i < GibCount; i++) {
         const TGib& g = Gibs[i];
-        DrawCentred(g.Texture, ScreenX(g.X), ScreenY(g.Y), Round(255.0L * g.Life / 1000), (float)g.Angle, 1);
+        DrawCentred(g.Texture, ScreenX(g.X), ScreenY(g.Y), Round(255.0L * g.Life / GibLife), (float)g.Angle, 1);
     }
 }
 
@@ -231,7 +229,7 @@ static void DrawSmokePuffs(void)
     for (int32_t i = 0; i < SmokePuffCount; i++) {
         const TSmokePuff& p = SmokePuffs[i];
         ASprite_Draw(TexSmoke, (float)(p.X - 4 + ViewOriginX), (float)(p.Y - 4 + ViewOriginY), 8, 8, p.Variant,
-                     Round(255.0L * p.Life / 25), 0, 1);
+                     Round(255.0L * p.Life / SmokePuffLife), 0, 1);
     }
 }
 
@@ -240,7 +238,7 @@ static void DrawTracers(void)
 {
     for (int32_t i = 0; i < BulletCount; i++) {
         const TBullet& b = Bullets[i];
-        if (b.Life >= 1000)
+        if (b.Life >= BulletLife)
             continue;
         const long double bx = ScreenX(b.X), by = ScreenY(b.Y);
         Pr2D_Line((float)bx, (float)by, (float)(bx - 64.0L * M_Cos(b.Angle)), (float)(by - 64.0L * M_Sin(b.Angle)),

@@ -44,7 +44,7 @@ void AddFloatText(int32_t Kind, float X, float Y)
     if (t == nullptr)
         return;
     t->Kind = Kind;
-    t->Life = 400;
+    t->Life = FloatTextLife;
     t->X = X;
     t->Y = Y;
 }
@@ -77,7 +77,7 @@ void SpawnGib(bool Fast, bool Smoking, PTexture Texture, float X, float Y)
     g->VY = Fast ? -0.05f : -0.02f;
     g->Angle = Random(360);
     g->Smoking = Smoking;
-    g->Life = 1000;
+    g->Life = GibLife;
 }
 
 bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float PY, float PX)

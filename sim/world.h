@@ -19,6 +19,23 @@ enum {
     SpawnPointCapacity = 4096,
 };
 
+// Lengths that the tick sets and the drawing reads.
+constexpr int32_t HurtLength = 300;     // ticks a hit zombie shows its health bar
+constexpr int32_t HealLength = 600;     // 64 ms steps of one medkit's healing
+constexpr int32_t FlashLength = 10;     // ticks of the lightning flash; the thunder comes at this count
+constexpr int32_t GibLife = 1000;       // ticks a body part lies about
+constexpr int32_t BulletLife = 1000;    // ticks a bullet may fly; the tracer shows from the first tick on
+constexpr int32_t FloatTextLife = 400;  // ticks a floating text rises
+constexpr int32_t SmokePuffLife = 25;   // 64 ms steps a puff of barrel smoke rises
+
+// TLift.State: the cycle runs waiting -> closing -> travelling -> opening -> waiting.
+enum {
+    LiftWaiting = 0,
+    LiftOpening = 1,
+    LiftClosing = 2,
+    LiftTravelling = 3,
+};
+
 struct TZombie {
     int32_t Class;
     float X, Y;
@@ -89,7 +106,7 @@ struct TLift {
     int32_t Height;         // rows from the bottom stop to the top stop
     float Doors;            // 0 open .. 1 shut
     float Travel;           // 0 bottom .. 1 top, while moving
-    int32_t State;          // 0 waiting, 1 opening, 2 closing, 3 travelling
+    int32_t State;          // LiftWaiting, LiftOpening, LiftClosing, LiftTravelling
     bool AtTop;
 };
 
