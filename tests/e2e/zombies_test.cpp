@@ -1,0 +1,85 @@
+// The real game on the shipped level at the hardest difficulty: the player
+// stands where the zombies walk and lets them eat him. The screenshots are
+// kept under <build>/tests/e2e-screens/zombies-* for a look by eye.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "game_process.h"
+#include "screens.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The statistics on the game-over screen: six lines from (320, 200), 10 pixels
+// apart, in the 7 by 10 GUI font drawn 2 pixels right and 4 down of the pen.
+// The first digit of line Line, after a label of Length bytes.
+struct TDigit {
+    int32_t Line, Length;
+    int32_t X() const { return 320 + 7 * Length + 2; }
+    int32_t Y() const { return 200 + 10 * Line + 4; }
+};
+const TDigit ShotsFired = {0, 21};       // "Патронов выстрелели: "
+const TDigit GrenadesThrown = {1, 15};   // "Гранат кинуто: ", always 0 here: the reference "0"
+const TDigit ZombiesKilled = {2, 13};    // "Зомби убито: "
+
+bool ShowsZero(const TPicture& Pic, const TDigit& D)
+{
+    return Pic.SameBox(D.X(), D.Y(), GrenadesThrown.X(), GrenadesThrown.Y(), 7, 10);
+}
+
+const char* const ToHardest = "1000 keydown 13\n1100 keyup 13\n2000 tap 52\n";
+
+// Play starts at 2 s with the player at column 112 of the hall. He backs off
+// to the lift (column 100, out of reach of the spawn points beyond the
+// plaster wall on the left), where new zombies appear only far to the right.
+// Those that wander off the hall's right end drop into the shaft below and are
+// gone after 5 s, counted. At 120 s he walks right into their hall and stands.
+std::string EatenScript(const std::string& Tag)
+{
+    return std::string(ToHardest) +
+           "2050 mousemove 100 300\n"
+           "2100 keydown 65\n"
+           "3300 keyup 65\n"
+           "15000 screenshot " + Shot(Tag + "-early") + "\n"
+           "60000 screenshot " + Shot(Tag + "-waiting") + "\n"
+           "120000 mousemove 700 300\n"
+           "120100 keydown 68\n"
+           "125100 keyup 68\n"
+           "127000 screenshot " + Shot(Tag + "-standing") + "\n"
+           "131000 screenshot " + Shot(Tag + "-bitten") + "\n"
+           "240000 screenshot " + Shot(Tag + "-over") + "\n"
+           "240100 quit\n";
+}
+
+// The game seeds its random generator from the clock, so each run is a new
+// draw: whether a zombie has wandered off and been counted before the bites
+// end the game is very likely, not certain. Every run must end on the
+// game-over screen; one in three tries must show a zombie counted.
+TEST(Zombies, StandingAmongThemAtDifficulty4EndsInTheGameOverScreenWithZombiesCounted)
+{
+    bool counted = false;
+    for (int32_t attempt = 0; attempt < 3 && !counted; attempt++) {
+        SCOPED_TRACE(attempt);
+        const std::string tag = "zombies-eaten-" + std::to_string(attempt);
+        fs::remove(Shot(tag + "-over"));
+        const std::string dir = PlayFolder(tag);
+        const TGameRun run = RunGame(GAME_BINARY, dir, EatenScript(tag), 120);
+        fs::remove_all(dir);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+
+        const TPicture over(Shot(tag + "-over"));
+        ASSERT_TRUE(over.Loaded());
+        EXPECT_GT(over.Lit(200, 150, 400, 30), 0.05) << "the game-over title";
+        EXPECT_EQ(over.Lit(0, 480, 800, 120), 0) << "no HUD: play has ended";
+        ASSERT_GT(over.Lit(GrenadesThrown.X(), GrenadesThrown.Y(), 7, 10), 0) << "the statistics are drawn";
+        EXPECT_TRUE(ShowsZero(over, ShotsFired)) << "not a shot fired";
+        counted = !ShowsZero(over, ZombiesKilled);
+    }
+    EXPECT_TRUE(counted) << "no zombie was counted in three games";
+}
+
+}  // namespace
