@@ -101,7 +101,7 @@ std::string At(int32_t Ms, const std::string& Command)
 
 TEST(Gallery, EveryControlWorksFromAScript)
 {
-    for (const char* name : {"start", "typed", "menu", "edited", "list-scrolled", "slider-drag", "end"})
+    for (const char* name : {"start", "typed", "menu", "edited", "list-scrolled", "slider-drag", "end", "menu-and-box", "after-escape"})
         fs::remove(Shot(name));
     std::string script;
     script += At(300, "screenshot " + Shot("start"));
@@ -152,8 +152,17 @@ TEST(Gallery, EveryControlWorksFromAScript)
     script += At(6900, "screenshot " + Shot("slider-drag"));
     script += At(7000, "buttonup 1");
     script += At(7200, "screenshot " + Shot("end"));
-    script += At(7300, "tap 27");
-    script += At(7600, "quit");
+    // The gallery's own menu: "Настройки" chosen; the box of lines scrolled by its thumb.
+    script += ClickAt(7300, 80, 480);
+    script += ClickAt(7600, 80, 492 + 16 * 2 + 2 + 7);
+    script += At(7900, "mousemove 751 225");
+    script += At(7950, "buttondown 1");
+    script += At(8050, "mousemove 751 300");
+    script += At(8150, "buttonup 1");
+    script += At(8300, "screenshot " + Shot("menu-and-box"));
+    // Escape quits: the screenshot after it is never taken.
+    script += At(8400, "tap 27");
+    script += At(8700, "screenshot " + Shot("after-escape"));
 
     const std::string dir = MakeTempDir("gallery");
     fs::create_directory_symlink(fs::path(GAME_DIR) / "Data", fs::path(dir) / "Data");
@@ -164,8 +173,8 @@ TEST(Gallery, EveryControlWorksFromAScript)
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
 
     const TPicture start(Shot("start")), typed(Shot("typed")), menu(Shot("menu")), edited(Shot("edited")),
-        scrolled(Shot("list-scrolled")), drag(Shot("slider-drag")), end(Shot("end"));
-    for (const TPicture* pic : {&start, &typed, &menu, &edited, &scrolled, &drag, &end})
+        scrolled(Shot("list-scrolled")), drag(Shot("slider-drag")), end(Shot("end")), chosen(Shot("menu-and-box"));
+    for (const TPicture* pic : {&start, &typed, &menu, &edited, &scrolled, &drag, &end, &chosen})
         ASSERT_TRUE(pic->Loaded());
 
     // "привет world": Cyrillic letters the same as those of the list's
@@ -205,6 +214,18 @@ TEST(Gallery, EveryControlWorksFromAScript)
     EXPECT_TRUE(CellMatches(drag, dragLabelPenX, dragLabelPenY, 1, end, SliderLabelPenX, SliderLabelPenY, 10)) << "0";
     EXPECT_GT(BrightestIn(end, 690, 70, 9, 16), 120) << "the thumb at 80";
     EXPECT_LT(BrightestIn(end, 630, 70, 9, 5), 60) << "nothing left at 50";
+
+    // "Выбрано: Настройки" beside the menu button once an entry is chosen.
+    const int32_t choicePenX = 142, choicePenY = 471;
+    EXPECT_FALSE(Inked(end, choicePenX, choicePenY, 0));
+    for (int32_t cell : {0, 9, 17})
+        EXPECT_TRUE(Inked(chosen, choicePenX, choicePenY, cell)) << cell;
+    // The box no longer starts at line 01: "Строка 01" became a later line.
+    const int32_t boxPenX = 432, boxPenY = 197;
+    EXPECT_TRUE(CellMatches(start, boxPenX, boxPenY, 0, chosen, boxPenX, boxPenY, 0)) << "С";
+    EXPECT_FALSE(CellMatches(start, boxPenX, boxPenY, 7, chosen, boxPenX, boxPenY, 7) &&
+                 CellMatches(start, boxPenX, boxPenY, 8, chosen, boxPenX, boxPenY, 8));
+    EXPECT_FALSE(fs::exists(Shot("after-escape")));
 }
 
 }  // namespace
