@@ -190,8 +190,17 @@ void GUI_EditPaste(TMyEdit& Edit)
     Edit.Sel1 = Edit.Sel2 = 0;
 }
 
+// Keys pressed while no field had the keyboard are not edits of this one.
+static void ForgetEditKeys(void)
+{
+    static const int32_t keys[] = {KeyLeft, KeyRight, KeyDelete, KeyA, KeyC, KeyV, KeyX};
+    for (int32_t key : keys)
+        Key_Press(key);
+}
+
 void GUI_EditActivate(TMyEdit& Edit)
 {
+    ForgetEditKeys();
     GUI_ActiveEdit = &Edit;
     GUI_Mode = GUI_ModeEdit;
     CopyText(Edit.Before, Edit.Text, GUI_EditCapacity);

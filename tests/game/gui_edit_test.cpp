@@ -159,6 +159,17 @@ TEST_F(Edit, TypingDropsTheSelection)
 
 // ---------------------------------------------------------------- caret keys and Delete
 
+TEST_F(Edit, KeysPressedBeforeActivationAreNotEdits)
+{
+    Rec_PressKey(KeyLeft);
+    Rec_PressKey(KeyDelete);
+    Start("abc");
+    Tick();
+    Tick();
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_EQ(Before(), "abc");
+}
+
 TEST_F(Edit, CaretKeysMoveOneCharacterAndRestartTheInput)
 {
     struct {
