@@ -69,7 +69,7 @@ struct TMyList {
     int32_t Top;            // first item shown
     PTexture Icons;         // 16 by 16 frames, item i uses frame i + 1; may be null
     char Items[GUI_ListCapacity][GUI_ItemCapacity];
-    int32_t ItemCount;
+    int32_t ItemCount;      // at most GUI_ListCapacity
     int32_t Selected;
 };
 
