@@ -14,7 +14,6 @@ enum {
     TakeAmmoVoiceCount = sizeof SndTakeAmmo / sizeof SndTakeAmmo[0],
 };
 
-static constexpr long double CallReach = 2.0L;      // tiles from the stop a lift hears its call
 static constexpr long double DoorStep = 0.01L;      // a tick: doors close or open in 100 ticks
 static constexpr long double TravelStep = 0.002L;   // a tick: a ride takes 500 ticks, however tall the shaft
 
@@ -50,7 +49,7 @@ static void HoldPlayer(long double X, long double Y)
 
 static void WaitForCall(TLift& L)
 {
-    if (M_Distance((float)L.X, (float)StopRow(L), Player.X, Player.Y) > CallReach || !Mouse_Down(LiftButton))
+    if (M_Distance((float)L.X, (float)StopRow(L), Player.X, Player.Y) > LiftCallReach || !Mouse_Down(LiftButton))
         return;
     PlaySound(SndLiftClose);
     L.State = LiftClosing;
