@@ -1,40 +1,16 @@
 // The program entry: bind the engine, hand it the game's procedures and
 // timers, and let it run the game until it quits.
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-
 #include "ambient.h"
 #include "assets.h"
 #include "flow.h"
 #include "fpu.h"
+#include "game_folder.h"
 #include "kesta_bind.h"
 #include "level.h"
 #include "scene.h"
 
 static void GameQuit(void)
 {
-}
-
-// Every path of the game is relative to the folder that holds Data/. A player
-// who starts the binary from elsewhere still gets the game.
-static void EnterGameFolder(void)
-{
-    if (access("Data", F_OK) == 0)
-        return;
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return;
-    exe[n] = 0;
-    char* slash = strrchr(exe, '/');
-    if (slash == nullptr)
-        return;
-    *slash = 0;
-    if (chdir(exe) != 0)
-        return;
 }
 
 int main(void)

@@ -1,7 +1,12 @@
 // Grenades in flight and their explosions.
 #pragma once
+#include <stdint.h>
 
 void FlyGrenades(void);         // play step 10
+
+// Throws a grenade from the muzzle point (MX, MY) in world pixels, along the
+// arm's barrel angle, for a player facing the given way.
+void LaunchGrenade(bool FacingRight, int32_t MX, int32_t MY);
 
 // Where a grenade thrown now starts and how fast it leaves, in tiles and
 // tiles per tick, for a player facing the given way.

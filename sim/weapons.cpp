@@ -1,29 +1,35 @@
 #include "weapons.h"
 
+#include "assets.h"
 #include "fpu.h"
+#include "grenades.h"
+#include "gui.h"
 #include "kesta_bind.h"
+#include "level.h"
+#include "platform.h"
 #include "player.h"
 #include "world.h"
 
-// Bullets fly in sub-steps and hit zombies' heads and bodies and the walls.
-void FlyBullets(void)
-{
-}
+enum {
+    KeyR = 82,
+    FireButton = 1,
+    ReloadFrameTicks = 11,      // ticks each reload frame is shown
+    BulletSubSteps = 128,
+    ChipCount = 16,
+    ChipLife = 16,
+    BodyHitDrops = 6,
+    AlertSoundCount = 6,
+    StreakWindow = 4,           // seconds, counted down by the 1 s timer
+    StreakLength = 3,
+    StreakBonus = 75,
+    BossKillBonus = 100,
+    AttackMusicLength = 1000,   // ticks
+    AttackMusicFull = 500,      // above this many ticks the attack music plays at full volume
+    SmokyHeat = 100,
+};
 
-// The arms turn towards the cursor; the wheel switches weapons, R reloads.
-void AimWeapon(void)
-{
-}
-
-// The trigger fires the weapon in hand.
-void FireWeapon(void)
-{
-}
-
-// Fire delay, barrel heat and smoke, recoil.
-void CountWeaponTimers(void)
-{
-}
+static constexpr float HeadRadiusPixels = 4;
+static constexpr float AlertRadius = 8;    // tiles around a shot zombie that wake up with it
 
 TInvSlot& CurrentSlot(void)
 {
@@ -33,6 +39,11 @@ TInvSlot& CurrentSlot(void)
 const TWeapon& CurrentWeapon(void)
 {
     return Weapons[CurrentSlot().Weapon];
+}
+
+static const TWeaponPose& CurrentPose(void)
+{
+    return WeaponPoses[CurrentWeapon().Kind];
 }
 
 // Shoulder, elbow and grip from the arm angles, then the barrel ahead of the
@@ -50,4 +61,391 @@ void MuzzlePoint(bool FacingRight, int32_t& MX, int32_t& MY)
                - M_Cos(s * a) * kick - M_Cos(s * (a + 90) + base) * grip);
     MY = Round(Player.Y * 16.0L - 4 + 10.0L * M_Sin(s * Player.Hand1 + base) + 10.0L * M_Sin(s * Player.Palm1 + base)
                - M_Sin(s * a) * kick - M_Sin(s * (a + 90) + base) * grip);
+}
+
+// ------------------------------------------------------------ reloading
+
+static void FinishReload(void)
+{
+    Player.Reloading = 0;
+    PlaySound(CurrentWeapon().ClipInSnd);
+    CurrentSlot().Rounds = CurrentWeapon().ClipSize;
+}
+
+// A weapon with a spare-clip limit spends a clip; one without reloads for
+// free. A weapon whose animation has no frames has nothing to show and is
+// loaded at once.
+static void StartReload(void)
+{
+    const TWeapon& w = CurrentWeapon();
+    TInvSlot& slot = CurrentSlot();
+    if (w.MaxClips > 0) {
+        if (slot.Clips <= 0)
+            return;
+        slot.Clips--;
+    }
+    Player.Reloading = 1;
+    PlaySound(w.ClipOutSnd);
+    Player.ReloadFrame = 0;
+    Player.ReloadTick = 0;
+    if (w.ReloadFrameCount <= 0)
+        FinishReload();
+}
+
+static bool CanReload(void)
+{
+    const TWeapon& w = CurrentWeapon();
+    const TInvSlot& slot = CurrentSlot();
+    return (slot.Clips > 0 || w.MaxClips == 0) && slot.Rounds < w.ClipSize;
+}
+
+// The support arm follows the animation; each frame shows ReloadFrameTicks
+// ticks and the last listed frame is where the reload ends.
+static void AnimateReload(int32_t Aim)
+{
+    const TWeapon& w = CurrentWeapon();
+    const TReloadFrame& f = w.ReloadFrames[Player.ReloadFrame];
+    Player.Hand2 = f.h + Aim;
+    Player.Palm2 = f.p + Aim;
+    Player.ReloadTick++;
+    if (Player.ReloadTick < ReloadFrameTicks)
+        return;
+    Player.ReloadTick = 0;
+    Player.ReloadFrame++;
+    if (Player.ReloadFrame >= w.ReloadFrameCount - 1)
+        FinishReload();
+}
+
+// ------------------------------------------------------------ aiming
+
+static void SwitchWeapon(int32_t Step)
+{
+    const int32_t n = Player.InventoryCount;
+    Player.Slot = ((Player.Slot + Step) % n + n) % n;
+    PlaySound(CurrentWeapon().GetSnd);
+    Player.Heat = 0;
+}
+
+// The cursor in world pixels, without the view origin.
+static int32_t CursorWorldX(void)
+{
+    return GUI_CursorX - ViewOriginX;
+}
+
+static int32_t CursorWorldY(void)
+{
+    return GUI_CursorY - ViewOriginY;
+}
+
+void AimWeapon(void)
+{
+    const int32_t px = Round(Player.X * 16.0L);
+    const int32_t shoulderY = Round((Player.Y - 1.15L) * 16) - 4;
+    int32_t a = M_FindAngle(px, shoulderY, CursorWorldX(), CursorWorldY()) + 180;
+    if (GUI_CursorX < 16.0L * Player.X + ViewOriginX)
+        a = 180 - a;
+    Player.HeadAngle = M_FindAngle(px, shoulderY - 6, CursorWorldX(), CursorWorldY()) + 180;
+
+    const int32_t r = 4 * Player.Recoil;
+    const TWeaponPose& pose = CurrentPose();
+    Player.Hand1 = r + pose.Hand1 + a;
+    Player.Palm1 = pose.Palm1 + a - r;
+    Player.WeaponAngle = pose.WeaponAngle + a;
+
+    if (Player.Reloading != 0) {
+        AnimateReload(a);
+        return;
+    }
+    if (Mouse_WheelUp())
+        SwitchWeapon(+1);
+    if (Mouse_WheelDown())
+        SwitchWeapon(-1);
+    const TWeaponPose& held = CurrentPose();
+    Player.Hand2 = r + held.Hand2 + a;
+    Player.Palm2 = held.Palm2 + a - r;
+    if (CanReload() && Key_Down(KeyR))
+        StartReload();
+}
+
+// ------------------------------------------------------------ firing
+
+static bool TriggerPulled(void)
+{
+    if (CurrentPose().Automatic)
+        return Mouse_Down(FireButton);
+    return Mouse_Down(FireButton) && !PrevFireButton;
+}
+
+// The grenade leaves the hand and its slot goes with it.
+static void ThrowGrenade(bool FacingRight, int32_t MX, int32_t MY)
+{
+    RemoveEntry(Player.Inventory, Player.InventoryCount, Player.Slot);
+    Player.Slot = 0;
+    LaunchGrenade(FacingRight, MX, MY);
+}
+
+static void ShootBullet(bool FacingRight, int32_t MX, int32_t MY)
+{
+    const TWeapon& w = CurrentWeapon();
+    TInvSlot& slot = CurrentSlot();
+    Stats.ShotsFired++;
+    Player.FireDelay = w.FireDelay;
+    Player.Recoil = w.Recoil;
+    Player.Heat += w.FireDelay;
+    TBullet* b = AppendEntry(Bullets, BulletCount);
+    const int32_t spread = Random(3) - 1;
+    if (b != nullptr) {
+        b->X = (float)(MX / 16.0L);
+        b->Y = (float)(MY / 16.0L - 1.15L);
+        b->Angle = FacingBase(FacingRight) + FacingSign(FacingRight) * Player.WeaponAngle + spread;
+        b->Life = BulletLife;
+        b->Weapon = (uint8_t)slot.Weapon;
+        b->HitZombie = -1;
+    }
+    Player.MuzzleFlash = Random(4) + 1;
+    slot.Rounds--;
+    if (slot.Rounds <= 0)
+        StartReload();
+}
+
+void FireWeapon(void)
+{
+    const bool trigger = TriggerPulled();
+    const bool right = PlayerFacesRight();
+    int32_t mx = 0, my = 0;
+    MuzzlePoint(right, mx, my);
+    if (Player.Reloading != 0 || Player.FireDelay > 0 || !trigger)
+        return;
+    if (CurrentSlot().Rounds <= 0) {
+        StartReload();
+        PlaySound(SndNoBullets);
+        return;
+    }
+    PlaySound(CurrentWeapon().FireSnd);
+    if (CurrentWeapon().Kind == PoseThrown)
+        ThrowGrenade(right, mx, my);
+    else
+        ShootBullet(right, mx, my);
+}
+
+// A hot barrel smokes every fourth degree of heat once the gun rests.
+void CountWeaponTimers(void)
+{
+    if (Player.FireDelay > 0)
+        Player.FireDelay--;
+    if (Player.Heat > SmokyHeat && Player.FireDelay <= 0 && Player.Heat % 4 == 0) {
+        int32_t mx = 0, my = 0;
+        MuzzlePoint(PlayerFacesRight(), mx, my);
+        TSmokePuff* puff = AppendEntry(SmokePuffs, SmokePuffCount);
+        const int32_t variant = Random(4) + 1;
+        if (puff != nullptr) {
+            puff->X = mx;
+            puff->Y = my - 18;
+            puff->Life = SmokePuffLife;
+            puff->Variant = variant;
+        }
+    }
+    if (Player.Heat > 0 && Player.FireDelay <= 0)
+        Player.Heat--;
+    if (Player.Recoil > 0)
+        Player.Recoil--;
+}
+
+// ------------------------------------------------------------ hits
+
+static void CountHeadshotStreak(const TZombie& Z)
+{
+    if (Player.ComboTimer == 0) {
+        Player.ComboTimer = StreakWindow;
+        Player.ComboCount = 1;
+        return;
+    }
+    Player.ComboCount++;
+    if (Player.ComboCount >= StreakLength) {
+        Player.ComboCount = 0;
+        AddFloatText(4, Z.X, (float)(Z.Y - 4.6L));
+        Player.Score += StreakBonus;
+    }
+}
+
+// An unwounded zombie taken by surprise is worth double, one already
+// chasing half as much again; a wounded one the plain rate.
+static long double HeadshotBonus(const TZombie& Z)
+{
+    if (Z.Wounded)
+        return 1.0L;
+    const bool unaware = Z.Mode == 0;
+    AddFloatText(unaware ? 2 : 1, Z.X, (float)(Z.Y - 2.3L));
+    return unaware ? 2.0L : 1.5L;
+}
+
+static void Headshot(TBullet& B, int32_t J)
+{
+    TZombie& z = Zombies[J];
+    const TZombieClass& zc = ZombieClasses[z.Class];
+    PlaySound(SndHeadshot);
+    z.Health = 0;
+    CountHeadshotStreak(z);
+    const long double m = HeadshotBonus(z);
+    SpawnGib(true, true, zc.HeadTex, z.X, (float)(z.Y - 1.15L - 0.75L));
+    B.HitZombie = J;
+    Player.Score += 4 * Round(Weapons[B.Weapon].Damage * m * zc.ScoreFactor);
+    Stats.Hits++;
+    Stats.Headshots++;
+}
+
+static void SprayBlood(const TBullet& B)
+{
+    for (int32_t i = 0; i < BodyHitDrops; i++) {
+        const int32_t radius = Random(4) + 2;
+        const int32_t angle = B.Angle + 180 + Random(40) - 20;
+        const long double speed = Random(10) / 10.0L;
+        SpawnParticle(radius, angle, BloodColour, (float)(B.X - 0.2L * M_Cos(B.Angle)),
+                      (float)(B.Y - 0.2L * M_Sin(B.Angle)), (float)speed, 64);
+    }
+}
+
+// A shot boss calls in the attack music and sets every unaware zombie running.
+static void BossAlarm(int32_t J)
+{
+    if (AttackMusicTimer == 0) {
+        Media_Stop();
+        Snd_Play(SndAttack, 0, PercentToVolume(100), 0, true);
+    }
+    AttackMusicTimer = AttackMusicLength;
+    for (int32_t i = 0; i < ZombieCount; i++) {
+        TZombie& other = Zombies[i];
+        if (i == J || other.Mode != 0)
+            continue;
+        other.Mode = 1;
+        other.Enraged = true;
+        other.LostTicks = 0;
+    }
+}
+
+// A shot wakes the zombie and those standing near it, who come calm.
+static void WakeNeighbours(int32_t J)
+{
+    const TZombie& z = Zombies[J];
+    for (int32_t i = 0; i < ZombieCount; i++) {
+        TZombie& other = Zombies[i];
+        if (i == J || other.Mode != 0 || M_Distance(z.X, z.Y, other.X, other.Y) >= AlertRadius)
+            continue;
+        other.Mode = 1;
+        other.Enraged = false;
+    }
+}
+
+static void BodyHit(TBullet& B, int32_t J)
+{
+    TZombie& z = Zombies[J];
+    const TZombieClass& zc = ZombieClasses[z.Class];
+    const int32_t damage = Weapons[B.Weapon].Damage;
+    Stats.Hits++;
+    SprayBlood(B);
+    if (Random(4) == 0 && z.HasPalm) {
+        SpawnGib(false, false, zc.PalmTex, B.X, B.Y);
+        z.HasPalm = false;
+    }
+    // Only the hit that takes a boss from alive to dead earns the kill bonus:
+    // a second bullet into the standing body in the same tick earns none.
+    const bool wasAlive = z.Health > 0;
+    z.Health -= damage;
+    if (wasAlive && z.Health <= 0 && !zc.Ordinary) {
+        AddFloatText(3, z.X, (float)(z.Y - 2.3L));
+        Player.Score += BossKillBonus;
+    }
+    Player.Score += Round((long double)damage * zc.ScoreFactor);
+    if (AttackMusicTimer > AttackMusicFull)
+        AttackMusicTimer = AttackMusicLength;
+    if (!zc.Ordinary && !z.Enraged)
+        BossAlarm(J);
+    if (z.Mode == 0) {
+        z.Mode = 1;
+        PlayOneOf(SndAlert, AlertSoundCount);
+        WakeNeighbours(J);
+    }
+    z.Enraged = true;
+    z.Wounded = true;
+    z.LostTicks = 0;
+    z.HurtTimer = HurtLength;
+    B.HitZombie = J;
+}
+
+// Chips fly off in the material's debris colour; the cell loses hit points
+// and breaks to floor.
+static void WallHit(const TBullet& B)
+{
+    const int32_t c = CellOf(B.X), r = CellOf(B.Y);
+    // Off the map there is no cell to chip: the bullet just ends.
+    if (c < 0 || r < 0 || c >= MapWidth || r >= MapHeight)
+        return;
+    TMapCell& cell = MapCell(c, r);
+    const int32_t material = cell.Variant <= MaterialCount ? cell.Variant : 0;
+    const int32_t colour = DebrisColours[MapLegend[material].DebrisClass];
+    for (int32_t i = 0; i < ChipCount; i++) {
+        const int32_t a = Random(360);
+        TParticle* p = AppendEntry(Particles, ParticleCount);
+        if (p == nullptr)
+            continue;
+        p->X = (float)(B.X - M_Cos(a) / 6.0L);
+        p->Y = (float)(B.Y - M_Sin(a) / 6.0L);
+        p->VX = (float)(-M_Cos(a) / 12.0L);
+        p->VY = (float)(-M_Sin(a) / 12.0L);
+        p->Life = p->MaxLife = ChipLife;
+        p->Radius = 2;
+        p->Color = colour;
+    }
+    cell.Value -= Weapons[B.Weapon].Damage;
+    if (cell.Value <= 0)
+        cell.Kind = TileFloor;
+}
+
+// The head is a circle 12 pixels above the shoulders; a boss's head counts
+// as body, and an ordinary one only every other time.
+static void TestZombies(TBullet& B, bool& Done)
+{
+    for (int32_t j = 0; j < ZombieCount && B.HitZombie == -1; j++) {
+        const TZombie& z = Zombies[j];
+        bool body = InBox(1.15f, 0.5f, (float)(z.Y - 0.575L), z.X, B.Y, B.X);
+        const float headY = (float)((z.Y - 1.15L) * 16 - 12);
+        if (M_Distance((float)(B.X * 16.0L), (float)(B.Y * 16.0L), (float)(z.X * 16.0L), headY) < HeadRadiusPixels) {
+            if (!ZombieClasses[z.Class].Ordinary || Random(2) != 0)
+                body = true;
+            else {
+                Headshot(B, j);
+                Done = true;
+            }
+        }
+        if (body) {
+            BodyHit(B, j);
+            Done = true;
+        }
+    }
+}
+
+// A hit ends the bullet at the end of this tick, after its remaining sub-steps.
+static bool FlyBullet(TBullet& B)
+{
+    bool done = false;
+    B.Life--;
+    const long double step = Random(5) / 200.0L + 0.025L;
+    for (int32_t i = 0; i < BulletSubSteps; i++) {
+        B.X = (float)(B.X + M_Cos(B.Angle) * step);
+        B.Y = (float)(B.Y + M_Sin(B.Angle) * step);
+        TestZombies(B, done);
+        if (IsWall(B.X, B.Y)) {
+            WallHit(B);
+            done = true;
+            break;
+        }
+    }
+    return done || B.Life <= 0;
+}
+
+void FlyBullets(void)
+{
+    for (int32_t i = BulletCount - 1; i >= 0; i--)
+        if (FlyBullet(Bullets[i]))
+            RemoveEntry(Bullets, BulletCount, i);
 }

@@ -38,6 +38,16 @@ int32_t WalkPhase = 0;
 bool PrevFireButton = false;
 int32_t ViewOriginX = 0, ViewOriginY = 0;
 
+void PlaySound(PSound Sound)
+{
+    Snd_Play(Sound, 0, PercentToVolume(100), 0, false);
+}
+
+void PlayOneOf(PSound const* Sounds, int32_t Count)
+{
+    PlaySound(Sounds[Random(Count)]);
+}
+
 void AddFloatText(int32_t Kind, float X, float Y)
 {
     TFloatText* t = AppendEntry(FloatTexts, FloatTextCount);

@@ -28,6 +28,9 @@ constexpr int32_t BulletLife = 1000;    // ticks a bullet may fly; the tracer sh
 constexpr int32_t FloatTextLife = 400;  // ticks a floating text rises
 constexpr int32_t SmokePuffLife = 25;   // 64 ms steps a puff of barrel smoke rises
 
+// Blood drops, red (engine colours keep red in the low byte).
+constexpr int32_t BloodColour = 0x0000FF;
+
 // TLift.State: the cycle runs waiting -> closing -> travelling -> opening -> waiting.
 enum {
     LiftWaiting = 0,
@@ -35,6 +38,9 @@ enum {
     LiftClosing = 2,
     LiftTravelling = 3,
 };
+
+// Tiles from its stop within which a waiting lift hears the call (and offers the ride).
+constexpr float LiftCallReach = 2.0f;
 
 struct TZombie {
     int32_t Class;
@@ -184,6 +190,11 @@ void RemoveEntry(T (&List)[N], int32_t& Count, int32_t Index)
     List[Index] = List[Count - 1];
     Count--;
 }
+
+// Plays a sound once at full volume.
+void PlaySound(PSound Sound);
+// Plays one of Count sounds, drawn at random.
+void PlayOneOf(PSound const* Sounds, int32_t Count);
 
 void AddFloatText(int32_t Kind, float X, float Y);
 void SpawnParticle(int32_t Radius, int32_t Angle, int32_t Color, float X, float Y, float Speed, float LifeScale);

@@ -16,7 +16,6 @@ enum {
     SpawnTries = 101,       // the last try is used even when it is too near
     BloodDrops = 20,
     DeathGibs = 3,
-    BloodColour = 255,      // pure red
     NoticeChance = 100,     // 1 in this many ticks, when facing the player in sight
     JumpChance = 20,        // 1 in this many ticks, when walking into a wall
 };

@@ -125,7 +125,10 @@ void K_WheelEvent(int32_t Direction);     // > 0 up, < 0 down
 void K_TextEvent(const char* Utf8);
 void K_SetCursor(int32_t X, int32_t Y);   // logical pixels
 void K_CursorPos(int32_t* X, int32_t* Y);
-void K_ReleaseAll(void);                  // the window lost the keyboard
+void K_ReleaseAll(void);                  // the window lost the keyboard: held keys and latches go
+// Called after every drawn frame: unread latches older than the life expire.
+void K_InputFrameDrawn(int64_t NowUs);
+enum { K_LATCH_LIFE_US = 100000 };
 void K_InputReset(void);
 // Handles one SDL event that concerns input.
 void K_InputEvent(const SDL_Event& Event, const KLetterbox& Box);

@@ -1,5 +1,6 @@
 // Keyboard, mouse and text input, in Windows virtual-key codes and code page
-// 1251 text. Presses and wheel turns are latched until the program asks.
+// 1251 text. Presses and wheel turns are latched until the program asks, or
+// until they have gone stale unread.
 #include <string.h>
 
 #include "core.h"
@@ -7,11 +8,24 @@
 
 enum { KEYS = 256, BUTTONS = 3, MAX_TEXT = 1024, VK_BACK = 8 };
 
+// A press or wheel turn nobody has read. A program that reads a key only in
+// some states (a medkit key while it has medkits, the wheel while it is not
+// reloading) must not act on a press from long ago, so an unread latch
+// expires once at least one frame has been drawn after it and
+// K_LATCH_LIFE_US have passed: the frame and the 10 ms timer both get their
+// chance to read it first.
+struct KLatch {
+    bool Set;
+    int64_t AtUs;
+    uint64_t AtFrame;
+};
+
 static int32_t KeyHeld[KEYS];          // physical keys down with this code
-static bool KeyLatch[KEYS];
+static KLatch KeyLatch[KEYS];
 static bool ScanDown[SDL_NUM_SCANCODES];
 static bool ButtonHeld[BUTTONS];
-static bool WheelUpLatch = false, WheelDownLatch = false;
+static KLatch WheelUpLatch, WheelDownLatch;
+static uint64_t FramesDrawn = 0;
 static int32_t CursorX = 0, CursorY = 0;
 
 static char ReadText[MAX_TEXT];
@@ -82,6 +96,43 @@ int32_t K_VirtualKey(SDL_Scancode Code)
     }
 }
 
+// ---------------------------------------------------------------- latches
+
+static void Latch(KLatch& L)
+{
+    L.Set = true;
+    L.AtUs = K_NowUs();
+    L.AtFrame = FramesDrawn;
+}
+
+static bool TakeLatch(KLatch& L)
+{
+    const bool set = L.Set;
+    L.Set = false;
+    return set;
+}
+
+static void Expire(KLatch& L, int64_t NowUs)
+{
+    if (L.Set && FramesDrawn > L.AtFrame && NowUs - L.AtUs >= K_LATCH_LIFE_US)
+        L.Set = false;
+}
+
+void K_InputFrameDrawn(int64_t NowUs)
+{
+    FramesDrawn++;
+    for (KLatch& l : KeyLatch)
+        Expire(l, NowUs);
+    Expire(WheelUpLatch, NowUs);
+    Expire(WheelDownLatch, NowUs);
+}
+
+static void DropLatches(void)
+{
+    memset(KeyLatch, 0, sizeof KeyLatch);
+    WheelUpLatch = WheelDownLatch = KLatch{};
+}
+
 // ---------------------------------------------------------------- events
 
 void K_KeyEvent(int32_t Key, bool Down, bool Repeat)
@@ -94,7 +145,7 @@ void K_KeyEvent(int32_t Key, bool Down, bool Repeat)
         return;
     if (Down) {
         KeyHeld[Key]++;
-        KeyLatch[Key] = true;
+        Latch(KeyLatch[Key]);
     } else if (KeyHeld[Key] > 0) {
         KeyHeld[Key]--;
     }
@@ -109,9 +160,9 @@ void K_ButtonEvent(int32_t Button, bool Down)
 void K_WheelEvent(int32_t Direction)
 {
     if (Direction > 0)
-        WheelUpLatch = true;
+        Latch(WheelUpLatch);
     else if (Direction < 0)
-        WheelDownLatch = true;
+        Latch(WheelDownLatch);
 }
 
 void K_SetCursor(int32_t X, int32_t Y)
@@ -126,18 +177,20 @@ void K_CursorPos(int32_t* X, int32_t* Y)
     *Y = CursorY;
 }
 
+// What was held or pressed while the window had the keyboard is forgotten:
+// the releases go to another window, and the presses were meant for it.
 void K_ReleaseAll(void)
 {
     memset(KeyHeld, 0, sizeof KeyHeld);
     memset(ScanDown, 0, sizeof ScanDown);
     memset(ButtonHeld, 0, sizeof ButtonHeld);
+    DropLatches();
 }
 
 void K_InputReset(void)
 {
     K_ReleaseAll();
-    memset(KeyLatch, 0, sizeof KeyLatch);
-    WheelUpLatch = WheelDownLatch = false;
+    FramesDrawn = 0;
     CursorX = CursorY = 0;
     ReadText[0] = 0;
     ReadLength = 0;
@@ -229,9 +282,7 @@ bool Key_Press(int32_t Key)
 {
     if (Key < 0 || Key >= KEYS)
         return false;
-    const bool pressed = KeyLatch[Key];
-    KeyLatch[Key] = false;
-    return pressed;
+    return TakeLatch(KeyLatch[Key]);
 }
 
 bool Mouse_Down(int32_t Button)
@@ -241,16 +292,12 @@ bool Mouse_Down(int32_t Button)
 
 bool Mouse_WheelUp(void)
 {
-    const bool turned = WheelUpLatch;
-    WheelUpLatch = false;
-    return turned;
+    return TakeLatch(WheelUpLatch);
 }
 
 bool Mouse_WheelDown(void)
 {
-    const bool turned = WheelDownLatch;
-    WheelDownLatch = false;
-    return turned;
+    return TakeLatch(WheelDownLatch);
 }
 
 void Key_BeginReadText(const char* Text)

@@ -247,6 +247,7 @@ static void DrawFrame(void)
     if (Scripted)
         K_ScriptFrameDrawn();
     K_FrameEnd();
+    K_InputFrameDrawn(K_NowUs());
 }
 
 // Script commands and timers up to Until, in time order; at equal times the

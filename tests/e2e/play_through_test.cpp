@@ -7,21 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "game_process.h"
 #include "screens.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs the game on Script in a fresh folder; the run must end by itself.
-TGameRun Play(const std::string& Tag, const std::string& Script)
-{
-    const std::string dir = PlayFolder(Tag);
-    const TGameRun run = RunGame(GAME_BINARY, dir, Script, 120);
-    fs::remove_all(dir);
-    return run;
-}
 
 const char* const ToChoice = "1000 keydown 13\n1100 keyup 13\n";
 const char* const ToPlay = "1000 keydown 13\n1100 keyup 13\n2000 tap 49\n2500 mousemove 600 250\n";
@@ -118,8 +108,13 @@ TEST(PlayThrough, EscapeEndsTheGameFromEveryScreenReachedQuickly)
 
 TEST(PlayThrough, EscapeOnTheIntroEndsTheProgramCleanly)
 {
-    const TGameRun run = Play("esc-clean", "200 tap 27\n");
+    // The script goes on for a minute after the key: only Escape can end it
+    // before the screenshot.
+    const std::string after = Shot("after-escape-clean");
+    fs::remove(after);
+    const TGameRun run = Play("esc-clean", "200 tap 27\n60000 screenshot " + after + "\n");
     EXPECT_FALSE(run.TimedOut);
+    EXPECT_FALSE(fs::exists(after));
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Out, "");

@@ -25,10 +25,16 @@ struct TDigit {
 const TDigit ShotsFired = {0, 21};       // "Патронов выстрелели: "
 const TDigit GrenadesThrown = {1, 15};   // "Гранат кинуто: ", always 0 here: the reference "0"
 const TDigit ZombiesKilled = {2, 13};    // "Зомби убито: "
+const TDigit Accuracy = {5, 23};         // "Точность попаданий(%): "
 
+// The digit's glyph is pixel for pixel the reference "0".
 bool ShowsZero(const TPicture& Pic, const TDigit& D)
 {
-    return Pic.SameBox(D.X(), D.Y(), GrenadesThrown.X(), GrenadesThrown.Y(), 7, 10);
+    for (int32_t y = 0; y < 10; y++)
+        for (int32_t x = 0; x < 7; x++)
+            if (Pic.Rgb(D.X() + x, D.Y() + y) != Pic.Rgb(GrenadesThrown.X() + x, GrenadesThrown.Y() + y))
+                return false;
+    return true;
 }
 
 const char* const ToHardest = "1000 keydown 13\n1100 keyup 13\n2000 tap 52\n";
@@ -80,6 +86,43 @@ TEST(Zombies, StandingAmongThemAtDifficulty4EndsInTheGameOverScreenWithZombiesCo
         counted = !ShowsZero(over, ZombiesKilled);
     }
     EXPECT_TRUE(counted) << "no zombie was counted in three games";
+}
+
+// Play starts at 2 s with the player at column 112 of the hall, facing right
+// along it, where the zombies come from. He clicks off a pistol shot every
+// 150 ms for a minute, reloading after each clip, then stands and is eaten.
+std::string FightScript(const std::string& Tag)
+{
+    std::string script = std::string(ToHardest) + "2050 mousemove 790 276\n";
+    int32_t shots = 0;
+    for (int32_t t = 2200; t < 62000; t += 150) {
+        script += std::to_string(t) + " buttondown 1\n" + std::to_string(t + 50) + " buttonup 1\n";
+        if (++shots % 30 == 0) {
+            script += std::to_string(t + 100) + " tap 82\n";
+            t += 1500;
+        }
+        if (t / 2000 != (t + 150) / 2000 && t > 8000 && t < 26000)
+            script += std::to_string(t + 100) + " screenshot " + Shot(Tag + "-" + std::to_string(t / 1000)) + "\n";
+    }
+    return script + "240000 screenshot " + Shot(Tag + "-over") + "\n240100 quit\n";
+}
+
+TEST(Zombies, FiringAtThemAtDifficulty4ShowsKillsAndHitsOnTheGameOverScreen)
+{
+    const std::string tag = "zombies-fight";
+    fs::remove(Shot(tag + "-over"));
+    const std::string dir = PlayFolder(tag);
+    const TGameRun run = RunGame(GAME_BINARY, dir, FightScript(tag), 120);
+    fs::remove_all(dir);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+
+    const TPicture over(Shot(tag + "-over"));
+    ASSERT_TRUE(over.Loaded());
+    EXPECT_GT(over.Lit(200, 150, 400, 30), 0.05) << "the game-over title";
+    ASSERT_GT(over.Lit(GrenadesThrown.X(), GrenadesThrown.Y(), 7, 10), 0) << "the statistics are drawn";
+    EXPECT_FALSE(ShowsZero(over, ShotsFired));
+    EXPECT_FALSE(ShowsZero(over, Accuracy)) << "some shots hit";
+    EXPECT_FALSE(ShowsZero(over, ZombiesKilled));
 }
 
 }  // namespace

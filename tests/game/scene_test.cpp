@@ -357,7 +357,7 @@ TEST_F(Preview, TheDotsFollowTheThrowUntilTheFirstSolidPoint)
           "##########"});
     Hold();
     Rec_SetCursor(700, 300);
-    GameTick();  // the cursor reaches the toolkit
+    GUI_Input();  // the cursor reaches the toolkit; a tick would turn the arms
     Rec_Clear();
     GameDraw();
     const std::vector<TRecCall> dots = Dots();
@@ -386,7 +386,7 @@ TEST_F(Preview, AWallRightAtTheMuzzleTakesExactlyOneDot)
           "##########"});
     Hold();
     Rec_SetCursor(700, 300);
-    GameTick();
+    GUI_Input();
     Rec_Clear();
     GameDraw();
     EXPECT_EQ(Dots().size(), 1u);
@@ -403,7 +403,7 @@ TEST_F(Preview, ACursorRightAboveThePlayerThrowsLeft)
     Hold();
     GameDraw();  // sets the view origin
     Rec_SetCursor((int32_t)(16 * Player.X) + ViewOriginX, 100);
-    GameTick();
+    GUI_Input();
     Rec_Clear();
     GameDraw();
     const std::vector<TRecCall> dots = Dots();

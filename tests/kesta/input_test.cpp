@@ -179,3 +179,66 @@ TEST_F(Input, ReadTextStopsAtItsCapacity)
 }
 
 }  // namespace
+
+namespace {
+
+class Latches : public KestaTest {};
+
+// A press nobody reads goes stale: it lasts until a frame has been drawn
+// after it and the latch life has passed, never less.
+TEST_F(Latches, AnUnreadPressOrWheelTurnExpires)
+{
+    struct TCase {
+        int32_t Frames;      // frames drawn after the press
+        int64_t LastFrameUs; // when the last of them ends, after the press
+        bool Kept;
+    };
+    const TCase cases[] = {
+        {0, 0, true},
+        {1, K_LATCH_LIFE_US / 2, true},       // a frame, but too soon
+        {3, K_LATCH_LIFE_US / 2, true},
+        {1, K_LATCH_LIFE_US * 2, false},      // a frame and the life gone by
+        {2, K_LATCH_LIFE_US * 2, false},
+    };
+    for (const TCase& c : cases) {
+        K_InputReset();
+        const int64_t pressed = K_NowUs();
+        K_KeyEvent(77, true, false);
+        K_KeyEvent(77, false, false);
+        K_WheelEvent(1);
+        K_WheelEvent(-1);
+        for (int32_t f = 1; f <= c.Frames; f++)
+            K_InputFrameDrawn(pressed + c.LastFrameUs * f / c.Frames);
+        EXPECT_EQ(Key_Press(77), c.Kept) << c.Frames << " frames, " << c.LastFrameUs << " us";
+        EXPECT_EQ(Mouse_WheelUp(), c.Kept);
+        EXPECT_EQ(Mouse_WheelDown(), c.Kept);
+    }
+}
+
+TEST_F(Latches, AHeldKeyStaysHeldAndANewPressLatchesAgain)
+{
+    const int64_t pressed = K_NowUs();
+    K_KeyEvent(65, true, false);
+    K_InputFrameDrawn(pressed + K_LATCH_LIFE_US * 2);
+    EXPECT_FALSE(Key_Press(65));
+    EXPECT_TRUE(Key_Down(65)) << "only the latch expires";
+    K_KeyEvent(65, false, false);
+    K_KeyEvent(65, true, false);
+    EXPECT_TRUE(Key_Press(65));
+}
+
+TEST_F(Latches, LosingTheFocusDropsHeldKeysButtonsAndLatches)
+{
+    K_KeyEvent(27, true, false);
+    K_KeyEvent(68, true, false);
+    K_ButtonEvent(1, true);
+    K_WheelEvent(1);
+    K_ReleaseAll();
+    EXPECT_FALSE(Key_Press(27));
+    EXPECT_FALSE(Key_Down(68));
+    EXPECT_FALSE(Key_Press(68));
+    EXPECT_FALSE(Mouse_Down(1));
+    EXPECT_FALSE(Mouse_WheelUp());
+}
+
+}  // namespace
