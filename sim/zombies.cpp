@@ -212,8 +212,7 @@ static int32_t ChaserAhead(int32_t Index, long double Reach)
     const TZombie& z = Zombies[Index];
     for (int32_t m = 0; m < ZombieCount; m++) {
         const TZombie& o = Zombies[m];
-        if (m != Index && o.Mode == ModeChasing &&
-            InBox(1.15f, 0.5f, (float)(o.Y - 0.575L), o.X, z.Y, (float)(z.X + Reach)))
+        if (m != Index && o.Mode == ModeChasing && InZombieBody(o, z.Y, (float)(z.X + Reach)))
             return m;
     }
     return -1;
