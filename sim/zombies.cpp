@@ -18,6 +18,9 @@ enum {
     DeathGibs = 3,
     NoticeChance = 100,     // 1 in this many ticks, when facing the player in sight
     JumpChance = 20,        // 1 in this many ticks, when walking into a wall
+    FarRows = 9,            // a zombie this many rows above or below the player is far
+    FarLimit = 512,         // ticks a far zombie lasts before it is gone
+    LostLimit = 400,        // ticks a chaser keeps after the player without seeing him
 };
 
 static constexpr long double SpawnFarX = 50;        // tiles sideways a new zombie keeps from the player

@@ -14,11 +14,6 @@ bool CanSee(int32_t Index);
 // Living bosses allowed at once on the player's level row.
 int32_t BossLimit(void);
 
-// Ticks a zombie may spend far above or below the player before it is gone,
-// and how many rows count as far.
-constexpr int32_t FarLimit = 512;
-constexpr int32_t FarRows = 9;
-// Ticks a chasing zombie keeps after the player without seeing him.
-constexpr int32_t LostLimit = 400;
-// The attack music plays at full volume until this many ticks are left, then fades.
+// The attack music plays at full volume until this many ticks are left, then
+// fades out; a body hit while it is still loud starts it over.
 constexpr int32_t AttackFadeLength = 500;
