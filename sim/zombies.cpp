@@ -18,7 +18,6 @@ enum {
     DeathGibs = 3,
     NoticeChance = 100,     // 1 in this many ticks, when facing the player in sight
     JumpChance = 20,        // 1 in this many ticks, when walking into a wall
-    FarRows = 9,            // a zombie this many rows above or below the player is far
     FarLimit = 512,         // ticks a far zombie lasts before it is gone
     LostLimit = 400,        // ticks a chaser keeps after the player without seeing him
 };
@@ -35,6 +34,7 @@ static constexpr long double WallGap = 0.8L;        // a chasing zombie keeps th
 static constexpr long double PushReach = 4;         // steps ahead a zombie feels the one in front
 static constexpr long double GiveUpSideways = 2;    // the player straight above or below: within this many tiles,
 static constexpr long double GiveUpRows = 3;        // and this many rows away or more
+static constexpr long double FarRows = 9;           // a zombie this many rows above or below the player is far
 
 static const TLevel& LevelRow(void)
 {
