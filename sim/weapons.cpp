@@ -9,6 +9,7 @@
 #include "platform.h"
 #include "player.h"
 #include "world.h"
+#include "zombies.h"
 
 enum {
     KeyR = 82,
@@ -23,8 +24,6 @@ enum {
     StreakLength = 3,
     StreakBonus = 75,
     BossKillBonus = 100,
-    AttackMusicLength = 1000,   // ticks
-    AttackMusicFull = 500,      // above this many ticks the attack music plays at full volume
     SmokyHeat = 100,
 };
 
@@ -274,7 +273,7 @@ static long double HeadshotBonus(const TZombie& Z)
 {
     if (Z.Wounded)
         return 1.0L;
-    const bool unaware = Z.Mode == 0;
+    const bool unaware = Z.Mode == ModeWandering;
     AddFloatText(unaware ? 2 : 1, Z.X, (float)(Z.Y - 2.3L));
     return unaware ? 2.0L : 1.5L;
 }
@@ -315,9 +314,9 @@ static void BossAlarm(int32_t J)
     AttackMusicTimer = AttackMusicLength;
     for (int32_t i = 0; i < ZombieCount; i++) {
         TZombie& other = Zombies[i];
-        if (i == J || other.Mode != 0)
+        if (i == J || other.Mode != ModeWandering)
             continue;
-        other.Mode = 1;
+        other.Mode = ModeChasing;
         other.Enraged = true;
         other.LostTicks = 0;
     }
@@ -329,9 +328,9 @@ static void WakeNeighbours(int32_t J)
     const TZombie& z = Zombies[J];
     for (int32_t i = 0; i < ZombieCount; i++) {
         TZombie& other = Zombies[i];
-        if (i == J || other.Mode != 0 || M_Distance(z.X, z.Y, other.X, other.Y) >= AlertRadius)
+        if (i == J || other.Mode != ModeWandering || M_Distance(z.X, z.Y, other.X, other.Y) >= AlertRadius)
             continue;
-        other.Mode = 1;
+        other.Mode = ModeChasing;
         other.Enraged = false;
     }
 }
@@ -356,12 +355,12 @@ static void BodyHit(TBullet& B, int32_t J)
         Player.Score += BossKillBonus;
     }
     Player.Score += Round((long double)damage * zc.ScoreFactor);
-    if (AttackMusicTimer > AttackMusicFull)
+    if (AttackMusicTimer > AttackFadeLength)
         AttackMusicTimer = AttackMusicLength;
     if (!zc.Ordinary && !z.Enraged)
         BossAlarm(J);
-    if (z.Mode == 0) {
-        z.Mode = 1;
+    if (z.Mode == ModeWandering) {
+        z.Mode = ModeChasing;
         PlayOneOf(SndAlert, AlertSoundCount);
         WakeNeighbours(J);
     }
@@ -407,7 +406,7 @@ static void TestZombies(TBullet& B, bool& Done)
 {
     for (int32_t j = 0; j < ZombieCount && B.HitZombie == -1; j++) {
         const TZombie& z = Zombies[j];
-        bool body = InBox(1.15f, 0.5f, (float)(z.Y - 0.575L), z.X, B.Y, B.X);
+        bool body = InZombieBody(z, B.Y, B.X);
         const float headY = (float)((z.Y - 1.15L) * 16 - 12);
         if (M_Distance((float)(B.X * 16.0L), (float)(B.Y * 16.0L), (float)(z.X * 16.0L), headY) < HeadRadiusPixels) {
             if (!ZombieClasses[z.Class].Ordinary || Random(2) != 0)

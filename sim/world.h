@@ -42,12 +42,18 @@ enum {
 // Tiles from its stop within which a waiting lift hears the call (and offers the ride).
 constexpr float LiftCallReach = 2.0f;
 
+// TZombie.Mode.
+enum {
+    ModeWandering = 0,
+    ModeChasing = 1,
+};
+
 struct TZombie {
     int32_t Class;
     float X, Y;
     float TargetX;
     float VY;
-    int32_t Mode;           // 0 wandering, 1 chasing
+    int32_t Mode;           // ModeWandering, ModeChasing
     bool FacingRight;
     bool Wounded;
     bool Enraged;

@@ -11,8 +11,6 @@
 #include "world.h"
 
 enum {
-    ModeWandering = 0,
-    ModeChasing = 1,
     SpawnTries = 101,       // the last try is used even when it is too near
     BloodDrops = 20,
     DeathGibs = 3,

@@ -14,6 +14,8 @@ bool CanSee(int32_t Index);
 // Living bosses allowed at once on the player's level row.
 int32_t BossLimit(void);
 
+// Ticks of attack music a shot boss calls in.
+constexpr int32_t AttackMusicLength = 1000;
 // The attack music plays at full volume until this many ticks are left, then
 // fades out; a body hit while it is still loud starts it over.
 constexpr int32_t AttackFadeLength = 500;

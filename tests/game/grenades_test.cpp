@@ -17,8 +17,6 @@ namespace {
 
 enum { Pistol = 0, Ak47 = 1, Grenade = 3, Ossmarch = 0, Vorkanth = 1, Boss = 2 };
 
-uint32_t FixedSeed(void) { return 424242; }
-
 const std::vector<std::string> Yard = {
     "########################################",
     "#......................................#",
@@ -30,32 +28,17 @@ const std::vector<std::string> Yard = {
     "########################################",
 };
 
-class Grenades_ : public PlayFixture {
+class Grenades_ : public SeededPlayFixture {
 protected:
+    Grenades_() : SeededPlayFixture(424242) {}
     void Play(const std::vector<std::string>& Rows = Yard)
     {
-        Plat_RandomizeSeed = FixedSeed;
         StartGame(Rows);
         GameState = StatePlay;
         GameDraw();
         Rec_SetCursor(ViewOriginX + 16 * 10, ViewOriginY + 16 * 2);   // up and to the right
         GUI_Input();
         Rec_Clear();
-    }
-    void TearDown() override
-    {
-        Plat_RandomizeSeed = Plat_ClockSeed;
-        PlayFixture::TearDown();
-    }
-    TZombie& AddZombie(int32_t Class, float X, float Y, int32_t Health)
-    {
-        TZombie& z = Zombies[ZombieCount++];
-        z = TZombie{};
-        z.Class = Class;
-        z.X = X;
-        z.Y = Y;
-        z.Health = z.MaxHealth = Health;
-        return z;
     }
     void Throw(void)
     {
@@ -150,7 +133,7 @@ TEST_F(Grenades_, TheBlastPaysForHealthLeftAndReachesSixteenTiles)
         {Ossmarch, 36.6f, 80, false, 0},     // just past 16 tiles
     };
     for (const TCase& c : cases)
-        AddZombie(c.Class, c.X, 6.0f, c.Health);
+        PlaceZombie(c.Class, c.X, 6.0f, c.Health);
     TGrenade& g = Grenades[GrenadeCount++];
     g = TGrenade{};
     g.X = 20.5f;

@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "assets.h"
+#include "flow.h"
 #include "gui.h"
 #include "level.h"
 #include "map_colours.h"
+#include "platform.h"
 #include "recorder.h"
 #include "world.h"
 
@@ -119,6 +121,49 @@ protected:
         }
         ResetGame();
     }
+};
+
+// A started game whose random draws repeat: the generator is seeded with
+// Seed before StartGame, and goes back to the clock afterwards. Zombies can be
+// placed by hand as the spawner would leave them.
+class SeededPlayFixture : public PlayFixture {
+protected:
+    explicit SeededPlayFixture(uint32_t Seed) { TheSeed = Seed; }
+    // Seeded again for every game a test starts, also after a TearDown.
+    void StartGame(const std::vector<std::string>& Rows)
+    {
+        Plat_RandomizeSeed = [] { return TheSeed; };
+        PlayFixture::StartGame(Rows);
+    }
+    void TearDown() override
+    {
+        Plat_RandomizeSeed = Plat_ClockSeed;
+        PlayFixture::TearDown();
+    }
+
+    TZombie& PlaceZombie(int32_t Class, float X, float Y, int32_t Health = 100)
+    {
+        TZombie* z = AppendEntry(Zombies, ZombieCount);
+        EXPECT_NE(z, nullptr);
+        z->Class = Class;
+        z->X = z->TargetX = X;
+        z->Y = Y;
+        z->WalkPhase = 360;
+        z->HasPalm = true;
+        z->MaxHealth = z->Health = Health;
+        if (!ZombieClasses[Class].Ordinary)
+            BossCount++;
+        return *z;
+    }
+
+    void Ticks(int32_t N)
+    {
+        for (int32_t i = 0; i < N; i++)
+            GameTick();
+    }
+
+private:
+    static inline uint32_t TheSeed = 0;
 };
 
 // The first argument as recorded (a handle's file), "" for a call without arguments.

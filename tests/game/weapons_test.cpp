@@ -19,8 +19,6 @@ namespace {
 
 enum { KeyR = 82, Pistol = 0, Ak47 = 1, Grenade = 3, Ossmarch = 0, Boss = 2 };
 
-uint32_t FixedSeed(void) { return 1234567; }
-
 // A long hall: the player at column 3 on the floor of row 5.
 const std::vector<std::string> Hall = {
     "##############################",
@@ -32,22 +30,17 @@ const std::vector<std::string> Hall = {
     "##############################",
 };
 
-class Weapon : public PlayFixture {
+class Weapon : public SeededPlayFixture {
 protected:
+    Weapon() : SeededPlayFixture(1234567) {}
     void Play(const std::vector<std::string>& Rows = Hall)
     {
-        Plat_RandomizeSeed = FixedSeed;
         StartGame(Rows);
         GameState = StatePlay;
         GameDraw();
         Rec_SetCursor(790, ViewOriginY + 16 * 4);   // far right, about shoulder height
         GUI_Input();
         Rec_Clear();
-    }
-    void TearDown() override
-    {
-        Plat_RandomizeSeed = Plat_ClockSeed;
-        PlayFixture::TearDown();
     }
     void Give(int32_t W, int32_t Rounds, int32_t Clips)
     {
@@ -58,18 +51,6 @@ protected:
         Player.Inventory[0] = {Rounds, Clips, W};
         Player.InventoryCount = 1;
         Player.Slot = 0;
-    }
-    // A zombie placed by hand, feet at (X, Y).
-    TZombie& AddZombie(int32_t Class, float X, float Y, int32_t Health = 100)
-    {
-        TZombie& z = Zombies[ZombieCount++];
-        z = TZombie{};
-        z.Class = Class;
-        z.X = X;
-        z.Y = Y;
-        z.Health = z.MaxHealth = Health;
-        z.HasPalm = true;
-        return z;
     }
     // A bullet of weapon W flying along Angle from (X, Y).
     TBullet& AddBullet(int32_t W, float X, float Y, int32_t Angle = 0)
@@ -83,11 +64,6 @@ protected:
         b.HitZombie = -1;
         b.Life = BulletLife;
         return b;
-    }
-    void Ticks(int32_t N)
-    {
-        for (int32_t i = 0; i < N; i++)
-            GameTick();
     }
     static int32_t Count(const std::string& Name, const std::string& File) { return (int32_t)CallsOn(Name, File).size(); }
 };
@@ -369,7 +345,7 @@ TEST_F(Weapon, HeadshotsScoreByTheZombiesAwareness)
             Player.ComboTimer = 1;   // no streak business here
             Player.ComboCount = 0;
             Stats = TStats{};
-            TZombie& z = AddZombie(Ossmarch, 12.0f, 5.0f);
+            TZombie& z = PlaceZombie(Ossmarch, 12.0f, 5.0f);
             z.Mode = c.Mode;
             z.Wounded = c.Wounded;
             AddBullet(Pistol, 9.0f, 5.0f - 1.9f);
@@ -401,7 +377,7 @@ TEST_F(Weapon, ABossNeverTakesAHeadshot)
     Play();
     for (int32_t i = 0; i < 20; i++) {
         ZombieCount = BulletCount = 0;
-        AddZombie(Boss, 12.0f, 5.0f, 1000);
+        PlaceZombie(Boss, 12.0f, 5.0f, 1000);
         AddBullet(Pistol, 9.0f, 5.0f - 1.9f);
         FlyBullets();
         EXPECT_EQ(Zombies[0].Health, 1000 - 15);
@@ -413,9 +389,9 @@ TEST_F(Weapon, ABossNeverTakesAHeadshot)
 TEST_F(Weapon, ABodyHitBleedsWoundsEnragesAndWakesTheNeighbours)
 {
     Play();
-    TZombie& z = AddZombie(Ossmarch, 12.0f, 5.0f);
-    AddZombie(Ossmarch, 19.0f, 5.0f);   // 7 tiles away: wakes, calm
-    AddZombie(Ossmarch, 20.5f, 5.0f);   // 8.5 tiles away: sleeps on
+    TZombie& z = PlaceZombie(Ossmarch, 12.0f, 5.0f);
+    PlaceZombie(Ossmarch, 19.0f, 5.0f);   // 7 tiles away: wakes, calm
+    PlaceZombie(Ossmarch, 20.5f, 5.0f);   // 8.5 tiles away: sleeps on
     AddBullet(Ak47, 9.0f, 4.0f);
     FlyBullets();
     EXPECT_EQ(z.Health, 100 - 55);
@@ -436,8 +412,8 @@ TEST_F(Weapon, ABodyHitBleedsWoundsEnragesAndWakesTheNeighbours)
 TEST_F(Weapon, ShootingABossCallsTheAttackMusicAndKillingItPaysOnce)
 {
     Play();
-    TZombie& boss = AddZombie(Boss, 12.0f, 5.0f, 50);
-    AddZombie(Ossmarch, 25.0f, 5.0f);   // far off, unaware
+    TZombie& boss = PlaceZombie(Boss, 12.0f, 5.0f, 50);
+    PlaceZombie(Ossmarch, 25.0f, 5.0f);   // far off, unaware
     AddBullet(Ak47, 9.0f, 4.0f);
     AddBullet(Ak47, 8.8f, 4.0f);   // a second bullet into the same body this tick
     FlyBullets();
@@ -463,7 +439,7 @@ TEST_F(Weapon, ThreeHeadshotsInTheWindowGiveTheStreakBonus)
     for (int32_t i = 0; i < 200 && headshots < 6; i++) {
         ZombieCount = BulletCount = 0;
         const int32_t before = Player.Score;
-        TZombie& z = AddZombie(Ossmarch, 12.0f, 5.0f);
+        TZombie& z = PlaceZombie(Ossmarch, 12.0f, 5.0f);
         z.Wounded = true;   // no bonus factor: 4 * Round(1.5) = 8 a head
         AddBullet(Pistol, 9.0f, 5.0f - 1.9f);
         const int32_t textsBefore = FloatTextCount;

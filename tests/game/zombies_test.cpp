@@ -18,7 +18,6 @@
 
 namespace {
 
-uint32_t FixedSeed(void) { return 7031; }
 
 // A hall Width wide with the floor under row 9 (odd, so a figure standing at
 // row 9 reads the floor exactly) and eight free rows above it; the player
@@ -38,14 +37,9 @@ void WallColumn(std::vector<std::string>& Rows, int32_t C)
         Rows[r][C] = '#';
 }
 
-class Zombie : public PlayFixture {
+class Zombie : public SeededPlayFixture {
 protected:
-    void SetUp() override { Plat_RandomizeSeed = FixedSeed; }
-    void TearDown() override
-    {
-        Plat_RandomizeSeed = Plat_ClockSeed;
-        PlayFixture::TearDown();
-    }
+    Zombie() : SeededPlayFixture(7031) {}
 
     void Play(const std::vector<std::string>& Rows, int32_t Difficulty = 4)
     {
@@ -59,25 +53,10 @@ protected:
     // A zombie as the spawner leaves it, standing at (X, Y).
     TZombie& Add(int32_t Class, float X, float Y, int32_t Mode, bool FacingRight)
     {
-        TZombie* z = AppendEntry(Zombies, ZombieCount);
-        EXPECT_NE(z, nullptr);
-        z->Class = Class;
-        z->X = z->TargetX = X;
-        z->Y = Y;
-        z->Mode = Mode;
-        z->FacingRight = FacingRight;
-        z->WalkPhase = 360;
-        z->HasPalm = true;
-        z->MaxHealth = z->Health = 100;
-        if (!ZombieClasses[Class].Ordinary)
-            BossCount++;
-        return *z;
-    }
-
-    void Ticks(int32_t N)
-    {
-        for (int32_t i = 0; i < N; i++)
-            GameTick();
+        TZombie& z = PlaceZombie(Class, X, Y);
+        z.Mode = Mode;
+        z.FacingRight = FacingRight;
+        return z;
     }
 
     // Calls the spawner until the level's maximum is reached (or Limit calls).
