@@ -65,7 +65,8 @@ bool BindEngine(const char* Path)
     const char* missing[KE_ENTRY_COUNT];
     const int32_t count = MissingEngineEntries(missing, KE_ENTRY_COUNT);
     if (count > 0) {
-        char text[4096];
+        // Room for every name the game binds, so the list is never cut short.
+        static char text[KE_ENTRY_COUNT * 48 + 256];
         size_t used = (size_t)snprintf(text, sizeof text, "%s\nMissing entry points:", LoadError);
         for (int32_t i = 0; i < count && used < sizeof text; i++)
             used += (size_t)snprintf(text + used, sizeof text - used, "%s %s", i ? "," : "", missing[i]);

@@ -14,6 +14,7 @@
 #include "assets.h"
 #include "flow.h"
 #include "fpu.h"
+#include "game_folder.h"
 #include "kesta_bind.h"
 #include "level.h"
 #include "platform.h"
@@ -56,25 +57,6 @@ static void TickAndCheck(void)
         fprintf(HashLog, "%016llx\n", (unsigned long long)WorldHash());
     if (TickCount % CheckpointTicks == 0)
         KE_Checkpoint(FoldHash(WorldHash()));
-}
-
-// Every path of the game is relative to the folder that holds Data/. A player
-// who starts the binary from elsewhere still gets the game.
-static void EnterGameFolder(void)
-{
-    if (access("Data", F_OK) == 0)
-        return;
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return;
-    exe[n] = 0;
-    char* slash = strrchr(exe, '/');
-    if (slash == nullptr)
-        return;
-    *slash = 0;
-    if (chdir(exe) != 0)
-        return;
 }
 
 // Path as the player meant it: relative to the folder the game was started

@@ -26,6 +26,8 @@ TMyPopup* GUI_ActivePopup = nullptr;
 TMyScroll* GUI_ActiveScroll = nullptr;
 int32_t GUI_CursorX = 0;
 int32_t GUI_CursorY = 0;
+bool GUI_EditDragging = false;
+int32_t GUI_CaretTicks = 0;
 
 enum {
     LineBreak = 13,
@@ -108,16 +110,32 @@ void GUI_PlayClick(void)
 void GUI_Input(void)
 {
     GUI_UpdateCursor();
+    if (GUI_Mode == GUI_ModeEdit)
+        GUI_EditInput();
 }
 
 void GUI_Update(void)
 {
-    // No control is ever opened during play, so no mode has anything to do
-    // before the scene is drawn.
+    switch (GUI_Mode) {
+    case GUI_ModeList: GUI_ListUpdate(); break;
+    case GUI_ModeSlider: GUI_SliderUpdate(); break;
+    case GUI_ModePopup: GUI_PopupUpdate(); break;
+    default: break;
+    }
 }
 
 void GUI_Draw(void)
 {
+    switch (GUI_Mode) {
+    case GUI_ModeEdit: GUI_EditButtons(); break;
+    case GUI_ModeList:
+    case GUI_ModeListThumb: GUI_ListDraw(); break;
+    case GUI_ModeSlider: GUI_SliderDraw(); break;
+    case GUI_ModePopup: GUI_PopupDraw(); break;
+    case GUI_ModeScroll: GUI_ScrollDrag(); break;
+    default: break;
+    }
+
     // A click no control took closes whatever is open, wherever it was made.
     bool clicked = GUI_Click();
     if (!clicked)
@@ -211,4 +229,6 @@ void GUI_Reset(void)
     GUI_ActiveScroll = nullptr;
     GUI_CursorX = 0;
     GUI_CursorY = 0;
+    GUI_EditDragging = false;
+    GUI_CaretTicks = 0;
 }

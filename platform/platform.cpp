@@ -50,14 +50,21 @@ static void* RealSymbol(void* Module, const char* Name)
     return dlsym(Module, Name);
 }
 
+// A code page 1251 text in UTF-8, whole: each byte takes at most three.
+static std::string Utf8Of(const char* Text)
+{
+    std::string out(strlen(Text) * 3 + 1, '\0');
+    Plat_Cp1251ToUtf8(Text, out.data(), out.size());
+    out.resize(strlen(out.c_str()));
+    return out;
+}
+
 static void RealMessage(const char* Text, const char* Caption)
 {
-    char text[1024], caption[256];
-    Plat_Cp1251ToUtf8(Text, text, sizeof text);
-    Plat_Cp1251ToUtf8(Caption, caption, sizeof caption);
-    fprintf(stderr, "%s: %s\n", caption, text);
+    const std::string text = Utf8Of(Text), caption = Utf8Of(Caption);
+    fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     // Without a display this fails quietly; the line above has said it all.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
 }
 
 TLoaderHooks Plat_Loader = {RealOpen, RealSymbol, RealMessage};

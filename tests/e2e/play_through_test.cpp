@@ -108,8 +108,13 @@ TEST(PlayThrough, EscapeEndsTheGameFromEveryScreenReachedQuickly)
 
 TEST(PlayThrough, EscapeOnTheIntroEndsTheProgramCleanly)
 {
-    const TGameRun run = Play("esc-clean", "200 tap 27\n");
+    // The script goes on for a minute after the key: only Escape can end it
+    // before the screenshot.
+    const std::string after = Shot("after-escape-clean");
+    fs::remove(after);
+    const TGameRun run = Play("esc-clean", "200 tap 27\n60000 screenshot " + after + "\n");
     EXPECT_FALSE(run.TimedOut);
+    EXPECT_FALSE(fs::exists(after));
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Out, "");

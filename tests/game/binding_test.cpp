@@ -147,9 +147,24 @@ TEST(Rounding, UnrepresentableValuesGiveTheLowestInteger)
         EXPECT_EQ(Round(v), INT32_MIN) << (double)v;
 }
 
+// The machine is first put in another mode, so the test sees the setting
+// change rather than a default that was already there.
 TEST(FloatEnvironment, DivisionByZeroGivesInfinityAndGoesOn)
 {
+    fesetround(FE_UPWARD);
+    feenableexcept(FE_DIVBYZERO | FE_INVALID);
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned short upward = 0x0B72;   // x87: round up, divide-by-zero and invalid unmasked
+    __asm__ volatile("fldcw %0" : : "m"(upward));
+#endif
     SetFloatEnvironment();
+    EXPECT_EQ(fegetround(), FE_TONEAREST);
+    EXPECT_EQ(fegetexcept(), 0);
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned short cw = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    EXPECT_EQ(cw & 0x0F3F, 0x033F) << "x87: every exception masked, extended precision, to nearest";
+#endif
     volatile float zero = 0.0f, one = 1.0f;
     const float inf = one / zero;
     EXPECT_TRUE(std::isinf(inf));

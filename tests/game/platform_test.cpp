@@ -19,6 +19,19 @@ void* RecordOpen(const char* Path)
 void* NoSymbol(void*, const char*) { return nullptr; }
 void NoMessage(const char*, const char*) {}
 
+// A long message, such as a list of every missing entry point, is shown
+// whole, its Cyrillic as UTF-8.
+TEST(Platform, AMessageIsNeverCutShort)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Plat_RestoreLoader();
+    const std::string text = std::string(4000, 'x') + Cp("\nконец");
+    testing::internal::CaptureStderr();
+    MessageBoxA(0, text.c_str(), Cp("Ошибка").c_str(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Ошибка: " + std::string(4000, 'x') + "\nконец\n");
+}
+
 TEST(Platform, WindowsLibraryNamesMapToThisSystem)
 {
     const struct {

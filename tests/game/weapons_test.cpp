@@ -381,8 +381,9 @@ TEST_F(Weapon, HeadshotsScoreByTheZombiesAwareness)
                 EXPECT_EQ(Zombies[0].Health, 0);
                 EXPECT_EQ(Player.Score, c.Points);
                 EXPECT_EQ(FloatTextCount, c.TextKind ? 1 : 0);
-                if (c.TextKind)
+                if (c.TextKind) {
                     EXPECT_EQ(FloatTexts[0].Kind, c.TextKind);
+                }
                 EXPECT_EQ(Zombies[0].Mode, c.Mode) << "a headshot kills; it does not alert";
             } else {
                 seenBody = true;

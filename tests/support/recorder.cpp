@@ -399,6 +399,13 @@ void Rec_SetCursor(int32_t X, int32_t Y)
     CursorX = X;
     CursorY = Y;
 }
+void Rec_TypeText(const std::string& Text) { ReadText += Text; }
+void Rec_Backspace(void)
+{
+    if (!ReadText.empty())
+        ReadText.pop_back();
+}
+
 void Rec_SetClipboard(const std::string& Text)
 {
     Clipboard = Text;

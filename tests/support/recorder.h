@@ -49,6 +49,10 @@ void Rec_HoldButton(int32_t Button, bool Held = true);
 void Rec_WheelUp(void);
 void Rec_WheelDown(void);
 void Rec_SetCursor(int32_t X, int32_t Y);
+// Typing into the engine's text input: the text goes where the engine's
+// buffer ends; a backspace takes its last character.
+void Rec_TypeText(const std::string& Cp1251Text);
+void Rec_Backspace(void);
 void Rec_SetClipboard(const std::string& Cp1251Text);   // empty string: a clipboard without text
 void Rec_SetTextWidth(float PixelsPerByte);             // Text_GetWidth = bytes * this * scale
 
