@@ -197,15 +197,17 @@ static bool Room(size_t Bytes)
     return Recording();
 }
 
-// Starts an op: the time first when it has moved on.
-static bool Op(uint8_t Tag, size_t Bytes = 16)
+// Starts an op: the time first when it has moved on. What happens inside a
+// call (a latch read, a checkpoint) and the end belong to the call before, at
+// its time: a replay looks for them right after it, however long it took.
+static bool Op(uint8_t Tag, size_t Bytes = 16, bool InCall = false)
 {
     if (!Recording() || !Room(Bytes + 12))
         return false;
     int64_t ms = K_NowUs() / 1000;
     if (ms < RecMs)
         ms = RecMs;
-    if (ms != RecMs) {
+    if (ms != RecMs && !InCall) {
         Put(OP_TIME);
         PutVarint((uint64_t)(ms - RecMs));
         RecMs = ms;
@@ -642,7 +644,7 @@ bool K_DemoLatch(int32_t What, bool Live)
         At = pos;
         return true;
     }
-    if (Live && Op(OP_LATCH)) {
+    if (Live && Op(OP_LATCH, 16, true)) {
         PutVarint((uint64_t)read);
         PutVarint((uint64_t)What);
     }
@@ -652,7 +654,7 @@ bool K_DemoLatch(int32_t What, bool Live)
 void KE_Checkpoint(uint32_t Hash)
 {
     if (K_DemoMode == K_DEMO_RECORD) {
-        if (Op(OP_CHECK))
+        if (Op(OP_CHECK, 16, true))
             for (int i = 0; i < 4; i++)
                 Put((uint8_t)(Hash >> (8 * i)));
         return;
@@ -697,7 +699,8 @@ void K_DemoIdle(int64_t NowUs)
 void K_DemoFinish(bool ViewerEnded)
 {
     if (Recording()) {
-        Op(OP_END);
+        // The end comes right after the last call, as a replay finds it.
+        Op(OP_END, 16, true);
         Flush();
         if (Fd >= 0 && close(Fd) != 0) {
             Fd = -1;

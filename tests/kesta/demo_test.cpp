@@ -24,6 +24,7 @@ int32_t Frames = 0;
 int32_t QuitAtTick = 0;            // the program quits itself on this tick (0: never)
 bool ReadOtherKey = false;         // a "different build": reads B where the recording read A
 bool LogTime = true;
+bool SlowCalls = false;            // calls that take a few milliseconds, as a real game's may
 
 std::string Cursor()
 {
@@ -49,6 +50,8 @@ void OnTick()
     e += " M" + std::to_string(Mouse_Down(0)) + std::to_string(Mouse_Down(1));
     e += " C" + Cursor() + " T" + Key_EndReadText();
     Log.push_back(e);
+    if (SlowCalls)
+        SDL_Delay(2);
     if (Ticks % 10 == 0)
         KE_Checkpoint((uint32_t)Ticks * 2654435761u);
     if (Ticks == QuitAtTick)
@@ -82,6 +85,7 @@ protected:
         QuitAtTick = 0;
         ReadOtherKey = false;
         LogTime = true;
+        SlowCalls = false;
         KE_RegProcedure(KE_PROC_INIT, OnInit);
         KE_RegProcedure(KE_PROC_DRAW, OnDraw);
         Timer_Create(OnTick, 10, 4);
@@ -209,6 +213,8 @@ void PushFocusLost()
 // A player at the keyboard, in real time.
 void PlayerTick()
 {
+    if (SlowCalls)
+        SDL_Delay(2);
     OnTick();
     switch (Ticks) {
     case 3: PushKey(SDL_SCANCODE_A, true); PushMotion(100, 200); break;
@@ -228,6 +234,7 @@ TEST_F(Demo, ARealRunReplaysWithTheSameCallsAndInput)
     Ticks = Frames = 0;
     QuitAtTick = 50;
     LogTime = false;   // a real run's moments are kept to the millisecond
+    SlowCalls = true;  // reads and checkpoints fall in later milliseconds than their calls
     KE_RegProcedure(KE_PROC_INIT, OnInit);
     KE_RegProcedure(KE_PROC_DRAW, OnDraw);
     Timer_Create(PlayerTick, 10, 4);
@@ -248,10 +255,11 @@ TEST_F(Demo, ARealRunReplaysWithTheSameCallsAndInput)
     Restart();
     QuitAtTick = 50;
     LogTime = false;
+    SlowCalls = false;
     ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
     RunScript("100000000 quit\n");
     EXPECT_EQ(Log, recorded);
-    EXPECT_EQ(KE_ReplayError(), nullptr);
+    EXPECT_EQ(KE_ReplayError(), nullptr) << KE_ReplayError();
 }
 
 // ---------------------------------------------------------------- viewer's keys
