@@ -8,23 +8,22 @@
 #include "platform.h"
 #include "world.h"
 
-// FNV-1a, 64 bits, over each field's value.
+// Each field's value is mixed in whole: a multiply spreads it upwards, the
+// shift brings the high bits back down.
 static uint64_t H;
 
-static void Bytes(const void* Data, size_t Length)
+static void Word(uint64_t V)
 {
-    const uint8_t* p = (const uint8_t*)Data;
-    for (size_t i = 0; i < Length; i++) {
-        H ^= p[i];
-        H *= 0x100000001B3ull;
-    }
+    H ^= V;
+    H *= 0x9E3779B97F4A7C15ull;
+    H ^= H >> 29;
 }
 
-static void Mix(int32_t V) { Bytes(&V, sizeof V); }
-static void Mix(uint32_t V) { Bytes(&V, sizeof V); }
-static void Mix(uint64_t V) { Bytes(&V, sizeof V); }
-static void Mix(uint8_t V) { Bytes(&V, sizeof V); }
-static void Mix(bool V) { Mix((uint8_t)(V ? 1 : 0)); }
+static void Mix(int32_t V) { Word((uint32_t)V); }
+static void Mix(uint32_t V) { Word(V); }
+static void Mix(uint64_t V) { Word(V); }
+static void Mix(uint8_t V) { Word(V); }
+static void Mix(bool V) { Word(V ? 1 : 0); }
 // The bit pattern: -0 and +0, or two NaNs, are different worlds' traces.
 static void Mix(float V)
 {
@@ -144,7 +143,7 @@ static void MixMap(void)
 
 uint64_t WorldHash(void)
 {
-    H = 0xCBF29CE484222325ull;
+    H = 0xCBF29CE484222325ull;   // any start other than 0
     MixPlayer(Player);
     MixList(Zombies, ZombieCount, MixZombie);
     MixList(Bullets, BulletCount, MixBullet);
