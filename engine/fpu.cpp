@@ -21,7 +21,11 @@ int32_t Round(long double Value)
 {
     if (!std::isfinite(Value))
         return INT32_MIN;
-    long double r = std::nearbyintl(Value);
+    // rintl rounds in the current mode (to nearest, set at start) as
+    // nearbyintl does, without saving and restoring the whole environment
+    // around it, which costs ten times the rounding; the inexact flag it may
+    // raise is masked. Every cell lookup of every particle comes through here.
+    long double r = std::rintl(Value);
     if (!(r >= -2147483648.0L && r <= 2147483647.0L))
         return INT32_MIN;
     return (int32_t)r;

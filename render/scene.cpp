@@ -166,7 +166,7 @@ static void DrawLiftShafts(void)
 static bool PlayerNearStop(const TLift& L)
 {
     const int32_t r = L.AtTop ? 1 : 0;
-    return M_Distance((float)L.X, (float)(L.Y - L.Height * r), Player.X, Player.Y) <= 2.0f;
+    return M_Distance((float)L.X, (float)(L.Y - L.Height * r), Player.X, Player.Y) <= LiftCallReach;
 }
 
 // Drawn after the player, so the doors cover him while he rides.

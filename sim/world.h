@@ -39,6 +39,9 @@ enum {
     LiftTravelling = 3,
 };
 
+// Tiles from its stop within which a waiting lift hears the call (and offers the ride).
+constexpr float LiftCallReach = 2.0f;
+
 struct TZombie {
     int32_t Class;
     float X, Y;

@@ -32,36 +32,46 @@ int32_t NewlyLit(const TPicture& Before, const TPicture& After, int32_t X, int32
     return n;
 }
 
-// Everything happens in the first five seconds of play, before the first
+// Everything happens in the first 4.8 seconds of play, before the first
 // lightning can whiten a picture.
 TEST(Fight, ThePlayerWalksJumpsFiresAndReloads)
 {
     const char* const names[] = {"fight-start", "fight-walked", "fight-jump", "fight-aimed", "fight-tracer",
-                                 "fight-ceiling", "fight-chips", "fight-before-reload", "fight-reloaded"};
+                                 "fight-ceiling", "fight-chips", "fight-before-reload", "fight-reloaded",
+                                 "fight-pistol-held", "fight-grenade-held", "fight-grenade-thrown", "fight-blast"};
     for (const char* n : names)
         fs::remove(Shot(n));
+    // Walking left from the start the player picks up the grenade lying on
+    // the way; the wheel brings it up, and once it is thrown the pistol is
+    // back in hand.
     std::string script = "1000 keydown 13\n1100 keyup 13\n2000 tap 49\n"
                          "2100 mousemove 100 250\n"
                          "2500 screenshot " + Shot("fight-start") + "\n"
                          "2600 keydown 65\n3600 keyup 65\n"
-                         "4700 screenshot " + Shot("fight-walked") + "\n"
-                         "4800 tap 87\n"
-                         "5050 screenshot " + Shot("fight-jump") + "\n"
-                         "5500 mousemove 790 276\n"
-                         "5600 screenshot " + Shot("fight-aimed") + "\n"
-                         "5700 buttondown 1\n"
-                         "5725 screenshot " + Shot("fight-tracer") + "\n"
-                         "5750 buttonup 1\n"
-                         "5800 mousemove 560 40\n"
-                         "5900 screenshot " + Shot("fight-ceiling") + "\n"
-                         "6000 buttondown 1\n6050 buttonup 1\n6100 buttondown 1\n6150 buttonup 1\n"
-                         "6200 buttondown 1\n6250 buttonup 1\n6300 buttondown 1\n6350 buttonup 1\n"
-                         "6365 screenshot " + Shot("fight-chips") + "\n"
-                         "6500 screenshot " + Shot("fight-before-reload") + "\n"
-                         "6600 tap 82\n"
-                         "6800 wheelup\n"
-                         "7500 screenshot " + Shot("fight-reloaded") + "\n"
-                         "7600 quit\n";
+                         "3650 screenshot " + Shot("fight-walked") + "\n"
+                         "3700 tap 87\n"
+                         "3950 screenshot " + Shot("fight-jump") + "\n"
+                         "4000 mousemove 480 330\n"
+                         "4050 screenshot " + Shot("fight-pistol-held") + "\n"
+                         "4100 wheelup\n"
+                         "4250 screenshot " + Shot("fight-grenade-held") + "\n"
+                         "4300 buttondown 1\n4350 buttonup 1\n"
+                         "4400 screenshot " + Shot("fight-grenade-thrown") + "\n"
+                         "4560 screenshot " + Shot("fight-blast") + "\n"
+                         "4900 mousemove 790 276\n"
+                         "5000 screenshot " + Shot("fight-aimed") + "\n"
+                         "5100 buttondown 1\n"
+                         "5125 screenshot " + Shot("fight-tracer") + "\n"
+                         "5150 buttonup 1\n"
+                         "5200 mousemove 560 40\n"
+                         "5300 screenshot " + Shot("fight-ceiling") + "\n"
+                         "5400 buttondown 1\n5450 buttonup 1\n5500 buttondown 1\n5550 buttonup 1\n"
+                         "5600 buttondown 1\n5650 buttonup 1\n5700 buttondown 1\n5750 buttonup 1\n"
+                         "5765 screenshot " + Shot("fight-chips") + "\n"
+                         "5800 screenshot " + Shot("fight-before-reload") + "\n"
+                         "5900 tap 82\n"
+                         "6700 screenshot " + Shot("fight-reloaded") + "\n"
+                         "6800 quit\n";
     const TGameRun run = Play("fight", script);
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
 
@@ -89,13 +99,23 @@ TEST(Fight, ThePlayerWalksJumpsFiresAndReloads)
     // A burst at the ceiling: chips fall from where the bullets struck.
     const TPicture ceiling(Shot("fight-ceiling")), chips(Shot("fight-chips"));
     ASSERT_TRUE(ceiling.Loaded() && chips.Loaded());
-    (void)chips;
+    EXPECT_GT(NewlyLit(ceiling, chips, 430, 150, 370, 100), 10) << "the chips";
 
     // Five shots spent, then R: the clip gauge fills again.
     const TPicture before(Shot("fight-before-reload")), reloaded(Shot("fight-reloaded"));
     ASSERT_TRUE(before.Loaded() && reloaded.Loaded());
     EXPECT_EQ(GaugeFill(before), 53) << "25 of 30 rounds";   // Round(64 * 25 / 30)
     EXPECT_EQ(GaugeFill(reloaded), 64);
+
+    // The wheel brings up the grenade: its throw is previewed in green dots,
+    // and once thrown it bursts into white sparks.
+    const TPicture pistol(Shot("fight-pistol-held")), held(Shot("fight-grenade-held")),
+        thrown(Shot("fight-grenade-thrown")), blast(Shot("fight-blast"));
+    ASSERT_TRUE(pistol.Loaded() && held.Loaded() && thrown.Loaded() && blast.Loaded());
+    const auto previewGreen = [](int R, int G, int B) { return G > 200 && R < 120 && B < 120; };
+    EXPECT_EQ(pistol.Share(400, 200, 400, 300, previewGreen), 0) << "no preview while the pistol is in hand";
+    EXPECT_GT(held.Share(400, 200, 400, 300, previewGreen), 0) << "the preview dots";
+    EXPECT_GT(NewlyLit(thrown, blast, 420, 200, 200, 120), 200) << "the blast's sparks";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 // A screenshot as 800 by 600 RGBA pixels.
 class TPicture {
@@ -41,24 +42,34 @@ public:
     // Share of pixels in the box that are not black, 0 to 1.
     double Lit(int32_t X, int32_t Y, int32_t W, int32_t H) const
     {
-        int64_t lit = 0;
-        for (int32_t y = Y; y < Y + H; y++)
-            for (int32_t x = X; x < X + W; x++)
-                lit += !Dark(x, y);
-        return (double)lit / ((int64_t)W * H);
+        return Share(X, Y, W, H, [this](int32_t x, int32_t y) { return !Dark(x, y); });
     }
     // Share of pixels in the box that are (near) white.
     double White(int32_t X, int32_t Y, int32_t W, int32_t H) const
     {
-        int64_t white = 0;
+        return Share(X, Y, W, H, [](int R, int G, int B) { return R > 200 && G > 200 && B > 200; });
+    }
+    // Share of pixels in the box whose red, green and blue Match accepts.
+    template <typename F>
+    double Share(int32_t X, int32_t Y, int32_t W, int32_t H, F Match) const
+    {
+        int64_t hits = 0;
         for (int32_t y = Y; y < Y + H; y++)
-            for (int32_t x = X; x < X + W; x++) {
-                const uint32_t c = Rgb(x, y);
-                white += (c & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c >> 16 & 0xFF) > 200;
-            }
-        return (double)white / ((int64_t)W * H);
+            for (int32_t x = X; x < X + W; x++)
+                hits += Accepts(Match, x, y);
+        return (double)hits / ((int64_t)W * H);
     }
 
 private:
+    template <typename F>
+    bool Accepts(F Match, int32_t X, int32_t Y) const
+    {
+        if constexpr (std::is_invocable_v<F, int32_t, int32_t>) {
+            return Match(X, Y);
+        } else {
+            const uint32_t c = Rgb(X, Y);
+            return Match((int)(c & 0xFF), (int)(c >> 8 & 0xFF), (int)(c >> 16 & 0xFF));
+        }
+    }
     SDL_Surface* Surface = nullptr;
 };

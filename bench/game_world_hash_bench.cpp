@@ -42,4 +42,3 @@ BENCHMARK(BM_WorldHashFullWorld)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
