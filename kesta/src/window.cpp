@@ -249,10 +249,20 @@ static void EndViewing(void)
     Quit = true;
 }
 
+// The window's title says that a replay is shown, and how.
+static void ReplayTitle(void)
+{
+    if (Window != nullptr)
+        SDL_SetWindowTitle(Window, Paused ? "Night Shaft: replay, paused (Space goes on)"
+                                   : Fast ? "Night Shaft: replay, 4x"
+                                          : "Night Shaft: replay (Space pauses, right arrow 4x, Escape ends)");
+}
+
 static void SetPaused(bool On)
 {
     Paused = On;
     K_SoundPause(On);
+    ReplayTitle();
 }
 
 // The keys of one watching a replay; the program never sees them.
@@ -266,7 +276,12 @@ static void ReplayControl(const SDL_Event& E)
         if (down && !E.key.repeat)
             SetPaused(!Paused);
         break;
-    case SDL_SCANCODE_RIGHT: Fast = down; break;
+    case SDL_SCANCODE_RIGHT:
+        if (Fast != down) {
+            Fast = down;
+            ReplayTitle();
+        }
+        break;
     case SDL_SCANCODE_ESCAPE:
         if (down)
             EndViewing();
@@ -395,6 +410,7 @@ static void ReplayScripted(void)
 // is shown again and the program draws nothing (its drawing reads keys).
 static void ReplayReal(void)
 {
+    ReplayTitle();
     int64_t last = RealUs(), shown = last - REPLAY_PRESENT_US;
     int64_t clock = 0;
     while (!Quit) {
