@@ -123,10 +123,12 @@ TEST_F(Replay, EveryGameIsRecordedToThePlayersDataFolder)
         EXPECT_FALSE(fs::exists(Dir + "/relative"));
     }
 
-    // The last game replays.
-    run = Run(OnlyTime, {"--play", xdg});
+    // The last game replays, and watching it records nothing over it.
+    const std::string last = ReadBytes(xdg);
+    run = Run(OnlyTime, {"--play", xdg}, "", {"XDG_DATA_HOME=" + Dir + "/deep/data"});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_TRUE(run.Err.empty()) << run.Err;
+    EXPECT_EQ(ReadBytes(xdg), last);
 }
 
 TEST_F(Replay, ARelativePathIsTheFolderTheGameWasStartedFrom)
