@@ -25,9 +25,13 @@ done
 xdotool windowfocus "$W" || true
 sleep 0.5
 
+# Keys are held as long as a player's finger holds them: the game polls
+# Enter and the digits, and a tap shorter than a tick may pass unseen.
+press() { xdotool keydown "$1"; sleep "${2:-0.1}"; xdotool keyup "$1"; }
+
 # Past the intro, the hardest difficulty, then walk about and fight.
-xdotool key Return; sleep 0.7
-xdotool key 4; sleep 0.5
+press Return; sleep 0.7
+press 4; sleep 0.5
 xdotool mousemove --window "$W" 650 280; sleep 0.2
 ${GOLDEN_MOVES:-true}
 
