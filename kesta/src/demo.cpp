@@ -702,11 +702,10 @@ void K_DemoFinish(bool ViewerEnded)
         // The end comes right after the last call, as a replay finds it.
         Op(OP_END, 16, true);
         Flush();
-        if (Fd >= 0 && close(Fd) != 0) {
-            Fd = -1;
-            GiveUp(errno);
-        }
+        const int fd = Fd;
         Fd = -1;
+        if (fd >= 0 && close(fd) != 0)
+            GiveUp(errno);
         CloseRecording();
         return;
     }
