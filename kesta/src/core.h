@@ -88,6 +88,11 @@ KTexture* K_TextureLoad(const char* Path, int32_t TransparentColor, int32_t Flag
 KTexture* K_TextureFromSurface(SDL_Surface* Image, bool Linear);
 SDL_Texture* K_TextureGpu(KTexture* Texture);
 void K_TexturesReleaseGpu(void);
+void K_TexturesFree(void);      // every texture, its picture and its renderer copy
+void K_FontsFree(void);
+// Everything the program loaded (fonts, textures, sounds, music) and the
+// mixer: at the end of the loop, and between tests.
+void K_ReleaseLoaded(void);
 // Source rectangle of frame Frame (from 1); false when the frame does not exist.
 bool K_FrameRect(const TTexture* Texture, int32_t Frame, float* X, float* Y, float* W, float* H);
 // Draws the texels (Sx, Sy, Sw, Sh) into the box (X, Y, W, H) turned by Angle
@@ -119,7 +124,7 @@ void K_FontParse(const char* Text, size_t Length, KFontMetrics* Out);
 int32_t K_SoundPlaying(PSound Sound);
 // Hundredths of a decibel to the mixer's 0..128.
 int32_t K_MixVolume(int32_t Volume);
-void K_SoundShutdown(void);
+void K_SoundShutdown(void);   // frees every sound and the music, closes the mixer
 // Holds every sound and the music where they are, or lets them go on.
 void K_SoundPause(bool Paused);
 

@@ -9,12 +9,16 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include "core.h"
 
 struct TFont {
     KTexture* Texture;   // null when the picture is missing: nothing is drawn
     KFontMetrics Metrics;
 };
+
+static std::vector<TFont*> Fonts;    // every font loaded; the engine owns them
 
 enum { MAX_LINE = 256, MAX_TOKENS = 9, MAX_METRICS_BYTES = 1 << 20, STAND_IN_ADVANCE = 8, STAND_IN_HEIGHT = 16 };
 
@@ -130,6 +134,7 @@ static void DropOutside(KFontMetrics* M, const TTexture* Image)
 PFont Text_LoadFontFromFile(const char* Texture, const char* Info, int32_t TransparentColor, int32_t Flags)
 {
     TFont* font = new TFont{};
+    Fonts.push_back(font);
     char* text = nullptr;
     size_t size = 0;
     if (ReadFile(Info, &text, &size)) {
@@ -151,6 +156,14 @@ PFont Text_LoadFontFromFile(const char* Texture, const char* Info, int32_t Trans
 }
 
 // The glyph that stands for Byte: its own, else '?', else none.
+// The pictures go with the textures.
+void K_FontsFree(void)
+{
+    for (TFont* f : Fonts)
+        delete f;
+    Fonts.clear();
+}
+
 static const KGlyph* GlyphOf(const KFontMetrics& M, uint8_t Byte)
 {
     if (M.Glyphs[Byte].Present)

@@ -5,6 +5,8 @@
 
 #include <math.h>
 
+#include <vector>
+
 #include "core.h"
 
 struct TSound {
@@ -20,6 +22,7 @@ struct TChannel {
     bool Panned;
 };
 
+static std::vector<TSound*> Sounds;  // every sound loaded; the engine owns them
 static bool Open = false;
 static bool Tried = false;
 static TChannel Channels[CHANNELS];
@@ -47,14 +50,23 @@ bool Snd_Init(void)
     return true;
 }
 
+// Every sound and the music go, then the mixer closes.
 void K_SoundShutdown(void)
 {
     if (Open) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
-        if (Music != nullptr)
-            Mix_FreeMusic(Music);
-        Music = nullptr;
+    }
+    for (TSound* s : Sounds) {
+        if (s->Chunk != nullptr)
+            Mix_FreeChunk(s->Chunk);
+        delete s;
+    }
+    Sounds.clear();
+    if (Music != nullptr)
+        Mix_FreeMusic(Music);
+    Music = nullptr;
+    if (Open) {
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -105,6 +117,7 @@ int32_t K_SoundPlaying(PSound Sound)
 PSound Snd_LoadFromFile(const char* FileName, int32_t MaxPlays)
 {
     TSound* s = new TSound{nullptr, MaxPlays < 1 ? 1 : MaxPlays};
+    Sounds.push_back(s);
     // A program that loads before switching sound on still gets its sounds.
     if (!Snd_Init())
         return s;

@@ -97,6 +97,17 @@ SDL_Texture* K_TextureGpu(KTexture* Texture)
     return Texture->Gpu;
 }
 
+void K_TexturesFree(void)
+{
+    K_TexturesReleaseGpu();
+    for (KTexture* t : Textures) {
+        if (t->Image != nullptr)
+            SDL_FreeSurface(t->Image);
+        delete t;
+    }
+    Textures.clear();
+}
+
 void K_TexturesReleaseGpu(void)
 {
     for (KTexture* t : Textures) {

@@ -507,7 +507,15 @@ void KE_Init(int32_t, int32_t)
     Replaying = false;
     Call(KE_PROC_QUIT);
     K_VideoClose();
+    K_ReleaseLoaded();
     Running = false;
+}
+
+void K_ReleaseLoaded(void)
+{
+    K_FontsFree();
+    K_TexturesFree();
+    K_SoundShutdown();
 }
 
 void KE_Quit(void)
@@ -551,6 +559,7 @@ const void* P_GetParams(int32_t Index)
 
 void K_Reset(void)
 {
+    K_ReleaseLoaded();
     for (TKEProc& p : Procs)
         p = nullptr;
     K_TimersReset();
