@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fpu.h"
+#include "map_colours.h"
 #include "u_const.h"
 #include "world.h"
 
@@ -155,18 +156,7 @@ static int32_t PixelAt(const TBitmap& Image, int32_t C, int32_t R)
 
 // ---------------------------------------------------------------- the level
 
-enum : int32_t {
-    ColourPlayerStart = 255,
-    ColourAntidote = 27263,
-    ColourWeapon = 2227968,         // + weapon 0..4
-    ColourLiftStop = 3604607,
-    ColourSpawnPoint = 8366592,     // + kind 0..2
-    ColourLiftAtTop = 5980031,
-    ColourLiftAtBottom = 16711858,
-    ColourMagazine = 16721408,      // + weapon 0..4
-    ColourFloor = 16777215,
-    ClipsPerBox = 4,
-};
+enum { ClipsPerBox = 4 };
 
 // Rows from a lift's bottom stop up to its top stop: the stop marker, or the
 // second row of the map when there is none.

@@ -1,6 +1,7 @@
 #include "u_const.h"
 
 #include "cp1251.h"
+#include "map_colours.h"
 
 // Name, Folder, Kind, FireDelay, Recoil, BarrelLength, ClipSize, MaxClips, Damage
 TWeapon Weapons[WeaponCount] = {
@@ -42,33 +43,28 @@ const TLevel Levels[LevelCount] = {
     {40, 1.8f, 1000, 999999},
 };
 
-static constexpr int32_t Rgb(int32_t R, int32_t G, int32_t B)
-{
-    return R + 256 * G + 65536 * B;
-}
-
 // Colour, HitPoints, DebrisClass
 const TLegendEntry MapLegend[MaterialCount + 1] = {
     {0, 0, 0},
-    {Rgb(64, 0, 0), 90000, 0},
-    {Rgb(96, 0, 0), 90000, 0},
-    {Rgb(128, 0, 0), 100, 1},
-    {Rgb(170, 0, 0), 100, 2},
-    {Rgb(204, 0, 0), 90000, 2},
-    {Rgb(238, 0, 0), 90000, 2},
-    {Rgb(127, 51, 0), 90000, 2},
-    {Rgb(255, 233, 127), 90000, 2},
-    {Rgb(82, 127, 63), 90000, 2},
-    {Rgb(127, 63, 63), 90000, 2},
-    {Rgb(255, 127, 127), 90000, 2},
-    {Rgb(0, 0, 0), 1, 0},
-    {Rgb(197, 112, 255), 90000, 2},
+    {PackColour(64, 0, 0), 90000, 0},
+    {PackColour(96, 0, 0), 90000, 0},
+    {PackColour(128, 0, 0), 100, 1},
+    {PackColour(170, 0, 0), 100, 2},
+    {PackColour(204, 0, 0), 90000, 2},
+    {PackColour(238, 0, 0), 90000, 2},
+    {PackColour(127, 51, 0), 90000, 2},
+    {PackColour(255, 233, 127), 90000, 2},
+    {PackColour(82, 127, 63), 90000, 2},
+    {PackColour(127, 63, 63), 90000, 2},
+    {PackColour(255, 127, 127), 90000, 2},
+    {PackColour(0, 0, 0), 1, 0},
+    {PackColour(197, 112, 255), 90000, 2},
 };
 
 const int32_t DebrisColours[DebrisColourCount] = {
-    Rgb(255, 255, 255),
-    Rgb(128, 128, 128),
-    Rgb(127, 51, 0),
+    PackColour(255, 255, 255),
+    PackColour(128, 128, 128),
+    PackColour(127, 51, 0),
 };
 
 const char* const Messages[MessageCount + 1] = {

@@ -1,16 +1,43 @@
 #include "scoring.h"
 
-// A score past the level's threshold raises the player one level.
+#include "world.h"
+
+enum {
+    LevelUpText = 5,        // "Новый уровень!"
+};
+
+static constexpr long double LevelUpTextHeight = 4.6L;    // tiles above the feet, clear of the head
+static constexpr long double FloatTextRise = 0.01L;      // tiles a tick: one a second
+
+// The last row's threshold is the end of the road: there is no row past it.
 void CheckLevelUp(void)
 {
+    if (Player.Level < 0 || Player.Level >= LevelCount - 1)
+        return;
+    if (Levels[Player.Level].ScoreToNext >= Player.Score)
+        return;
+    Player.Score = 0;
+    Player.Level++;
+    AddFloatText(LevelUpText, Player.X, (float)(Player.Y - LevelUpTextHeight));
 }
 
-// Floating texts rise, fade and go.
 void AgeFloatTexts(void)
 {
+    for (int32_t i = FloatTextCount - 1; i >= 0; i--) {
+        TFloatText& t = FloatTexts[i];
+        t.Y = (float)(t.Y - FloatTextRise);
+        t.Life--;
+        if (t.Life < 0)
+            RemoveEntry(FloatTexts, FloatTextCount, i);
+    }
 }
 
-// The headshot streak window closes.
+// The streak window runs out; the headshots in it no longer count.
 void CountComboTimer(void)
 {
+    if (Player.ComboTimer <= 0)
+        return;
+    Player.ComboTimer--;
+    if (Player.ComboTimer == 0)
+        Player.ComboCount = 0;
 }

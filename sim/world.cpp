@@ -95,6 +95,11 @@ bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float PY, flo
     return CentreX - HalfW < PX && PX < CentreX + HalfW && CentreY - HalfH < PY && PY < CentreY + HalfH;
 }
 
+bool InZombieBody(const TZombie& Z, float PY, float PX)
+{
+    return InBox(1.15f, 0.5f, (float)(Z.Y - 0.575L), Z.X, PY, PX);
+}
+
 template <typename T, int N>
 static void Clear(T (&List)[N])
 {

@@ -200,6 +200,8 @@ void AddFloatText(int32_t Kind, float X, float Y);
 void SpawnParticle(int32_t Radius, int32_t Angle, int32_t Color, float X, float Y, float Speed, float LifeScale);
 void SpawnGib(bool Fast, bool Smoking, PTexture Texture, float X, float Y);
 bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float PY, float PX);
+// The body box of a zombie: 1 tile wide, 2.3 tall, centred 0.575 above its feet.
+bool InZombieBody(const TZombie& Z, float PY, float PX);
 
 // Puts every world global back to its program-start value.
 void ResetWorld(void);

@@ -20,6 +20,7 @@
 #include "assets.h"
 #include "gui.h"
 #include "level.h"
+#include "map_colours.h"
 #include "recorder.h"
 #include "world.h"
 
@@ -30,20 +31,19 @@
 //   'T' a lift's upper stop   's' spawn point
 inline uint32_t MapColour(char C)
 {
-    auto rgb = [](uint32_t R, uint32_t G, uint32_t B) { return R | G << 8 | B << 16; };
     switch (C) {
-    case '#': return rgb(128, 0, 0);
-    case 'B': return rgb(64, 0, 0);
-    case 'P': return rgb(255, 0, 0);
-    case 'a': return rgb(127, 106, 0);
-    case 'w': return rgb(1, 255, 33);
-    case 'g': return rgb(3, 255, 33);
-    case 'm': return rgb(1, 38, 255);
-    case 'L': return rgb(178, 0, 255);
-    case 'l': return rgb(127, 63, 91);
-    case 'T': return rgb(127, 0, 55);
-    case 's': return rgb(0, 170, 127);
-    default: return rgb(255, 255, 255);
+    case '#': return (uint32_t)MapLegend[3].Colour;
+    case 'B': return (uint32_t)MapLegend[1].Colour;
+    case 'P': return ColourPlayerStart;
+    case 'a': return ColourAntidote;
+    case 'w': return ColourWeapon + 1;
+    case 'g': return ColourWeapon + 3;
+    case 'm': return ColourMagazine + 1;
+    case 'L': return ColourLiftAtBottom;
+    case 'l': return ColourLiftAtTop;
+    case 'T': return ColourLiftStop;
+    case 's': return ColourSpawnPoint;
+    default: return ColourFloor;
     }
 }
 

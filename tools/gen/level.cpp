@@ -29,26 +29,36 @@
 #include <fstream>
 
 #include "gen.h"
+#include "map_colours.h"
+#include "u_const.h"
 
+// Each character's pixel colour comes from the game's own legend: the
+// markers' named colours and the wall materials' colours.
 struct TLegendChar {
     char Ch;
-    int32_t R, G, B;
+    int32_t Colour;     // red + 256 * green + 65536 * blue
     int32_t Material;   // wall material drawn in the level picture, 0 for none
 };
 
 static const TLegendChar Legend[] = {
-    {'.', 255, 255, 255, 0}, {'@', 255, 0, 0, 0},    {'+', 127, 106, 0, 0},
-    {'0', 0, 255, 33, 0},    {'1', 1, 255, 33, 0},   {'2', 2, 255, 33, 0},
-    {'3', 3, 255, 33, 0},    {'4', 4, 255, 33, 0},   {'a', 0, 38, 255, 0},
-    {'b', 1, 38, 255, 0},    {'c', 2, 38, 255, 0},   {'d', 3, 38, 255, 0},
-    {'e', 4, 38, 255, 0},    {'x', 0, 170, 127, 0},  {'y', 1, 170, 127, 0},
-    {'z', 2, 170, 127, 0},   {'L', 178, 0, 255, 0},  {'U', 127, 63, 91, 0},
-    {'^', 127, 0, 55, 0},    {'#', 64, 0, 0, 1},     {'%', 96, 0, 0, 2},
-    {'-', 128, 0, 0, 3},     {'=', 170, 0, 0, 4},    {'H', 204, 0, 0, 5},
-    {'R', 238, 0, 0, 6},     {'E', 127, 51, 0, 7},   {'Y', 255, 233, 127, 8},
-    {'M', 82, 127, 63, 9},   {'K', 127, 63, 63, 10}, {'I', 255, 127, 127, 11},
-    {':', 0, 0, 0, 12},      {'V', 197, 112, 255, 13},
+    {'.', ColourFloor, 0},           {'@', ColourPlayerStart, 0},     {'+', ColourAntidote, 0},
+    {'0', ColourWeapon + 0, 0},      {'1', ColourWeapon + 1, 0},      {'2', ColourWeapon + 2, 0},
+    {'3', ColourWeapon + 3, 0},      {'4', ColourWeapon + 4, 0},      {'a', ColourMagazine + 0, 0},
+    {'b', ColourMagazine + 1, 0},    {'c', ColourMagazine + 2, 0},    {'d', ColourMagazine + 3, 0},
+    {'e', ColourMagazine + 4, 0},    {'x', ColourSpawnPoint + 0, 0},  {'y', ColourSpawnPoint + 1, 0},
+    {'z', ColourSpawnPoint + 2, 0},  {'L', ColourLiftAtBottom, 0},    {'U', ColourLiftAtTop, 0},
+    {'^', ColourLiftStop, 0},        {'#', MapLegend[1].Colour, 1},   {'%', MapLegend[2].Colour, 2},
+    {'-', MapLegend[3].Colour, 3},   {'=', MapLegend[4].Colour, 4},   {'H', MapLegend[5].Colour, 5},
+    {'R', MapLegend[6].Colour, 6},   {'E', MapLegend[7].Colour, 7},   {'Y', MapLegend[8].Colour, 8},
+    {'M', MapLegend[9].Colour, 9},   {'K', MapLegend[10].Colour, 10}, {'I', MapLegend[11].Colour, 11},
+    {':', MapLegend[12].Colour, 12}, {'V', MapLegend[13].Colour, 13},
 };
+
+// The picture colour of a legend entry.
+static TColour PixelOf(const TLegendChar& L)
+{
+    return Rgb(L.Colour & 0xFF, L.Colour >> 8 & 0xFF, L.Colour >> 16 & 0xFF);
+}
 
 static const TLegendChar* FindLegend(char Ch)
 {
@@ -100,7 +110,7 @@ bool GenerateLevel(const std::string& DataDir, const std::string& Source)
     for (int32_t r = 0; r < map.H; r++)
         for (int32_t c = 0; c < map.W; c++) {
             const TLegendChar* l = FindLegend(rows[r][c]);
-            At(map, c, r) = Rgb(l->R, l->G, l->B);
+            At(map, c, r) = PixelOf(*l);
         }
     return SaveBmp24(map, DataDir + "/Maps/First.bmp");
 }
@@ -134,7 +144,7 @@ TImage LevelPicture(const std::string& Source, int32_t Scale)
             if (world)
                 Paste(pic, tiles[l->Material - 1], c * Scale - Scale / 2, r * Scale - Scale / 2);
             else
-                Put(pic, NewImage(Scale, Scale, Rgb(l->R, l->G, l->B)), c * Scale, r * Scale);
+                Put(pic, NewImage(Scale, Scale, PixelOf(*l)), c * Scale, r * Scale);
         }
     // Markers as bright dots in their own colours.
     for (int32_t r = 0; r < h; r++)
@@ -144,7 +154,7 @@ TImage LevelPicture(const std::string& Source, int32_t Scale)
                 continue;
             const float cx = (c + 0.5f) * Scale, cy = (r + 0.5f) * Scale;
             FillShapeIn(pic, cx - Scale, cy - Scale, cx + Scale, cy + Scale, [&](float x, float y) { return SdCircle(x, y, cx, cy, Scale * 0.45f); },
-                        [&](float, float, float) { return Rgb(l->R, l->G, l->B); });
+                        [&](float, float, float) { return PixelOf(*l); });
         }
     // Lift cabs at their starting stops: a frame five cells wide, six tall.
     for (int32_t r = 0; r < h; r++)
