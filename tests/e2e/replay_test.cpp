@@ -21,19 +21,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Intro, the second difficulty, then a little of everything a player does.
+// Intro, the hardest difficulty, then a little of everything a player does,
+// in the hall where the zombies come: walking, a jump, a burst, the wheel, a
+// reload, the medkit key, and being bitten.
 const char* const AGame =
     "1000 keydown 13\n1100 keyup 13\n"
-    "2000 tap 50\n"
-    "2500 mousemove 600 250\n"
-    "2600 keydown 68\n3000 tap 87\n3400 keyup 68\n"
-    "3500 buttondown 1\n4200 buttonup 1\n"
-    "4300 wheelup\n4400 tap 82\n"
-    "4600 mousemove 200 300\n"
-    "4700 keydown 65\n5300 keyup 65\n"
-    "5400 tap 77\n"
-    "5500 buttondown 1\n5800 buttonup 1\n"
-    "6000 tap 27\n";
+    "2000 tap 52\n"
+    "2050 mousemove 700 300\n"
+    "2100 keydown 68\n4000 tap 87\n7100 keyup 68\n"
+    "7200 buttondown 1\n7900 buttonup 1\n"
+    "8000 wheelup\n8100 wheeldown\n8200 tap 82\n"
+    "9000 mousemove 200 300\n"
+    "9100 keydown 65\n9600 keyup 65\n"
+    "9700 tap 77\n"
+    "9800 buttondown 1\n10100 buttonup 1\n"
+    "11500 tap 27\n";
 
 const char* const OnlyTime = "100000000 quit\n";
 
@@ -85,12 +87,12 @@ TEST_F(Replay, AScriptedGameReplaysToTheSameWorldAfterEveryTick)
 {
     RecordAGame();
     const std::vector<std::string> played = Lines(Dir + "/a.txt");
-    ASSERT_GT(played.size(), 550u);
+    ASSERT_GT(played.size(), 1100u);
     // The world moved: rain, the intro, play, the player walking and firing.
-    EXPECT_GT(std::set<std::string>(played.begin(), played.end()).size(), 300u);
+    EXPECT_GT(std::set<std::string>(played.begin(), played.end()).size(), 800u);
     const size_t bytes = ReadBytes(Dir + "/game.demo").size();
-    std::printf("six seconds of play recorded in %zu bytes\n", bytes);
-    EXPECT_LT(bytes, 8000u);
+    std::printf("11.5 seconds of play recorded in %zu bytes\n", bytes);
+    EXPECT_LT(bytes, 12000u);
 
     // As fast as the machine goes, under a script that only takes time.
     TGameRun run = Run(OnlyTime, {"--play", Dir + "/game.demo"}, "b.txt");
