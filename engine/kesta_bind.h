@@ -10,7 +10,8 @@
 #undef KE_ENTRY
 #undef KE_SPARE
 
-enum { KE_ENTRY_COUNT = 201 };
+// The engine's original 201 names, then recording and replay.
+enum { KE_ENTRY_COUNT = 205 };
 
 extern void* EngineLibrary;
 
@@ -23,7 +24,7 @@ bool BindEngine(const char* Path);
 // unbound; answers how many there are.
 int32_t MissingEngineEntries(const char** Names, int32_t Max);
 
-// Name of binding slot i (0..200), in binding order.
+// Name of binding slot i (0..KE_ENTRY_COUNT - 1), in binding order.
 const char* EngineEntryName(int32_t Index);
 
 // A volume in percent to the engine's volume value (hundredths of a decibel).

@@ -300,3 +300,8 @@ int32_t Random(int32_t N)
     while (r >= limit);
     return (int32_t)(r % n);
 }
+
+uint64_t Plat_RandomState(void)
+{
+    return RandState;
+}

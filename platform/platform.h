@@ -59,6 +59,8 @@ void RandSeed(uint32_t Seed);
 uint32_t Plat_ClockSeed(void);
 extern uint32_t (*Plat_RandomizeSeed)(void);
 int32_t Random(int32_t N);
+// The generator's state, for the world hash: two runs that drew alike agree on it.
+uint64_t Plat_RandomState(void);
 
 // The window system behind the cursor, window and clipboard calls. LoadLibraryA
 // takes it from the engine library; tests install their own.

@@ -27,7 +27,8 @@ extern bool K_InFrame;                 // drawing calls count only between begin
 bool K_VideoOpen(void);
 void K_VideoClose(void);
 void K_FrameBegin(void);
-void K_FrameEnd(void);
+// Ends the frame's drawing and, with Show, shows it.
+void K_FrameEnd(bool Show = true);
 // Writes the logical picture drawn so far as a PNG; call inside a frame.
 bool K_SaveScreenshot(const char* Path);
 // Forgets procedures, timers, input and the script, as at program start
@@ -57,6 +58,10 @@ void K_TimersRunNext(void);
 // Runs every timer due by Now, earliest first, at most K_MAX_CATCH_UP calls
 // each; a timer still behind after that skips its missed periods.
 void K_TimersRunDue(int64_t NowUs);
+// Runs timer Index once, out of its beat (a replay decides the order).
+void K_TimersRunIndex(int32_t Index);
+int32_t K_TimerCount(void);
+int64_t K_TimerPeriodUs(int32_t Index);
 
 // ---------------------------------------------------------------- batching (batch.cpp)
 
@@ -120,6 +125,8 @@ int32_t K_SoundPlaying(PSound Sound);
 // Hundredths of a decibel to the mixer's 0..128.
 int32_t K_MixVolume(int32_t Volume);
 void K_SoundShutdown(void);   // frees every sound and the music, closes the mixer
+// Holds every sound and the music where they are, or lets them go on.
+void K_SoundPause(bool Paused);
 
 // ---------------------------------------------------------------- input (input.cpp)
 
@@ -144,7 +151,44 @@ void K_InputEvent(const SDL_Event& Event, const KLetterbox& Box);
 bool K_ScriptLoad(void);
 // Due time of the next command, INT64_MAX when none is left.
 int64_t K_ScriptNextDue(void);
-void K_ScriptRunNext(void);
+// Runs the next command; with Input false its input is skipped (a replay's
+// input is the recording's).
+void K_ScriptRunNext(bool Input = true);
 // Saves the screenshots asked for so far from the frame being drawn.
 void K_ScriptFrameDrawn(void);
 void K_ScriptReset(void);
+
+// ---------------------------------------------------------------- recording and replay (demo.cpp)
+
+enum { K_DEMO_OFF = 0, K_DEMO_RECORD = 1, K_DEMO_REPLAY = 2 };
+extern int32_t K_DemoMode;
+// What a latch read names: a key 1..255, or the wheel.
+enum { K_LATCH_WHEEL_UP = 256, K_LATCH_WHEEL_DOWN = 257 };
+// What a call is: a timer's index, or a frame.
+enum { K_DEMO_FRAME = -1, K_DEMO_NONE = -2 };
+
+// Recording: the input events as applied, each call before it runs, every
+// latch read with what the program got. The loop writes out at Idle.
+void K_DemoKey(int32_t Key, bool Down, bool Repeat);
+void K_DemoButton(int32_t Button, bool Down);
+void K_DemoWheel(int32_t Direction);
+void K_DemoText(const char* Utf8);
+void K_DemoFocusLost(void);
+void K_DemoCall(int32_t What);
+// The answer the program gets for a latch read: Live, or in a replay the recorded one.
+bool K_DemoLatch(int32_t What, bool Live);
+void K_DemoStart(void);
+void K_DemoIdle(int64_t NowUs);
+void K_DemoFinish(bool ViewerEnded);
+
+// Replay: the timers and screen must be the recording's; then the ops run in
+// order: events are applied, and calls are handed back to the loop.
+bool K_DemoReplaying(void);
+bool K_DemoReplayFits(void);
+// The recording's time of the next op, INT64_MAX when the replay is over.
+int64_t K_DemoNextDueUs(void);
+// Runs the next op; answers the call the loop must make (a timer's index,
+// K_DEMO_FRAME) or K_DEMO_NONE.
+int32_t K_DemoNext(void);
+void K_DemoAfterCall(void);
+void K_DemoReset(void);

@@ -139,6 +139,9 @@ void K_KeyEvent(int32_t Key, bool Down, bool Repeat)
 {
     if (Key <= 0 || Key >= KEYS)
         return;
+    // Of the repeats only Backspace's do anything.
+    if (!Repeat || Key == VK_BACK)
+        K_DemoKey(Key, Down, Repeat);
     if (Down && Key == VK_BACK && Reading && ReadLength > 0)
         ReadText[--ReadLength] = 0;
     if (Repeat)
@@ -153,12 +156,16 @@ void K_KeyEvent(int32_t Key, bool Down, bool Repeat)
 
 void K_ButtonEvent(int32_t Button, bool Down)
 {
-    if (Button >= 0 && Button < BUTTONS)
-        ButtonHeld[Button] = Down;
+    if (Button < 0 || Button >= BUTTONS)
+        return;
+    K_DemoButton(Button, Down);
+    ButtonHeld[Button] = Down;
 }
 
 void K_WheelEvent(int32_t Direction)
 {
+    if (Direction != 0)
+        K_DemoWheel(Direction);
     if (Direction > 0)
         Latch(WheelUpLatch);
     else if (Direction < 0)
@@ -215,6 +222,7 @@ void K_TextEvent(const char* Utf8)
 {
     if (!Reading || Utf8 == nullptr)
         return;
+    K_DemoText(Utf8);
     size_t pos = 0;
     while (Utf8[pos] != 0) {
         uint32_t cp = Utf8Next(Utf8, &pos);
@@ -282,7 +290,7 @@ bool Key_Press(int32_t Key)
 {
     if (Key < 0 || Key >= KEYS)
         return false;
-    return TakeLatch(KeyLatch[Key]);
+    return K_DemoLatch(Key, TakeLatch(KeyLatch[Key]));
 }
 
 bool Mouse_Down(int32_t Button)
@@ -292,12 +300,12 @@ bool Mouse_Down(int32_t Button)
 
 bool Mouse_WheelUp(void)
 {
-    return TakeLatch(WheelUpLatch);
+    return K_DemoLatch(K_LATCH_WHEEL_UP, TakeLatch(WheelUpLatch));
 }
 
 bool Mouse_WheelDown(void)
 {
-    return TakeLatch(WheelDownLatch);
+    return K_DemoLatch(K_LATCH_WHEEL_DOWN, TakeLatch(WheelDownLatch));
 }
 
 void Key_BeginReadText(const char* Text)

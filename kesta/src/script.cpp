@@ -199,11 +199,13 @@ int64_t K_ScriptNextDue(void)
     return Active && NextCommand < Commands.size() ? Commands[NextCommand].TimeUs : INT64_MAX;
 }
 
-void K_ScriptRunNext(void)
+void K_ScriptRunNext(bool Input)
 {
     if (K_ScriptNextDue() == INT64_MAX)
         return;
     const KCommand& c = Commands[NextCommand++];
+    if (!Input && c.Kind != SCREENSHOT && c.Kind != QUIT)
+        return;
     switch (c.Kind) {
     case KEYDOWN:
         // A second keydown without a keyup is the key repeating.

@@ -77,6 +77,19 @@ void K_SoundShutdown(void)
     Tried = false;
 }
 
+void K_SoundPause(bool Paused)
+{
+    if (!Open)
+        return;
+    if (Paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
 int32_t K_MixVolume(int32_t Volume)
 {
     if (Volume >= 0)

@@ -65,7 +65,26 @@ static void Fire(TTimer* Timer)
 {
     Timer->NextDue += Timer->PeriodUs;
     Timer->Calls++;
+    K_DemoCall((int32_t)(Timer - Timers));
     Timer->Proc();
+}
+
+void K_TimersRunIndex(int32_t Index)
+{
+    if (Index < 0 || Index >= TimerCount)
+        return;
+    K_DemoCall(Index);
+    Timers[Index].Proc();
+}
+
+int32_t K_TimerCount(void)
+{
+    return TimerCount;
+}
+
+int64_t K_TimerPeriodUs(int32_t Index)
+{
+    return Index >= 0 && Index < TimerCount ? Timers[Index].PeriodUs : 0;
 }
 
 void K_TimersRunNext(void)

@@ -24,6 +24,10 @@ static bool Resizable = true;
 static bool Running = false;
 static bool Quit = false;
 static bool Scripted = false;
+static bool Replaying = false;
+static bool ViewerEnded = false;   // the one watching a replay ended it
+static bool Paused = false;
+static bool Fast = false;
 static TKEProc Procs[3] = {};
 
 static uint64_t ClockBase = 0;
@@ -35,6 +39,9 @@ enum {
     FRAME_US_CAPPED = 16667,  // about 60 frames a second without vsync
     FRAME_US_VSYNC = 4000,    // a floor under vsync, for drivers that do not wait
     SCRIPT_FRAMES_PER_SECOND = 60,
+    REPLAY_FAST = 4,          // the right arrow's speed-up
+    REPLAY_PRESENT_US = 10000, // frames closer than this to the last shown are drawn, not shown
+    REPLAY_NAP_US = 5000,     // the longest sleep of a replay, so its keys answer at once
 };
 
 void K_Warn(const char* Format, ...)
@@ -159,12 +166,11 @@ void K_FrameBegin(void)
     K_InFrame = true;
 }
 
-void K_FrameEnd(void)
+// Shows the logical picture, letterboxed: the last frame drawn.
+static void Present(void)
 {
-    if (!K_InFrame)
+    if (K_Renderer == nullptr)
         return;
-    K_BatchFlush();
-    K_InFrame = false;
     SDL_SetRenderTarget(K_Renderer, nullptr);
     SDL_SetRenderDrawColor(K_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(K_Renderer);
@@ -174,6 +180,16 @@ void K_FrameEnd(void)
     const SDL_FRect dest = {box.X, box.Y, box.W, box.H};
     SDL_RenderCopyF(K_Renderer, Target, nullptr, &dest);
     SDL_RenderPresent(K_Renderer);
+}
+
+void K_FrameEnd(bool Show)
+{
+    if (!K_InFrame)
+        return;
+    K_BatchFlush();
+    K_InFrame = false;
+    if (Show)
+        Present();
 }
 
 bool K_SaveScreenshot(const char* Path)
@@ -193,13 +209,19 @@ bool K_SaveScreenshot(const char* Path)
 
 // ---------------------------------------------------------------- clock
 
-int64_t K_NowUs(void)
+static int64_t RealUs(void)
 {
-    if (Scripted)
-        return VirtualUs;
     const uint64_t ticks = SDL_GetPerformanceCounter() - ClockBase;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     return (int64_t)(ticks / freq * 1000000 + ticks % freq * 1000000 / freq);
+}
+
+// A replay runs on the recording's clock.
+int64_t K_NowUs(void)
+{
+    if (Scripted || Replaying)
+        return VirtualUs;
+    return RealUs();
 }
 
 bool K_QuitRequested(void)
@@ -221,18 +243,74 @@ static void ToggleFullscreen(void)
     SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+static void EndViewing(void)
+{
+    ViewerEnded = true;
+    Quit = true;
+}
+
+// The window's title says that a replay is shown, and how.
+static void ReplayTitle(void)
+{
+    if (Window != nullptr)
+        SDL_SetWindowTitle(Window, Paused ? "Night Shaft: replay, paused (Space goes on)"
+                                   : Fast ? "Night Shaft: replay, 4x"
+                                          : "Night Shaft: replay (Space pauses, right arrow 4x, Escape ends)");
+}
+
+static void SetPaused(bool On)
+{
+    Paused = On;
+    K_SoundPause(On);
+    ReplayTitle();
+}
+
+// The keys of one watching a replay; the program never sees them.
+static void ReplayControl(const SDL_Event& E)
+{
+    if (E.type != SDL_KEYDOWN && E.type != SDL_KEYUP)
+        return;
+    const bool down = E.type == SDL_KEYDOWN;
+    switch (E.key.keysym.scancode) {
+    case SDL_SCANCODE_SPACE:
+        if (down && !E.key.repeat)
+            SetPaused(!Paused);
+        break;
+    case SDL_SCANCODE_RIGHT:
+        if (Fast != down) {
+            Fast = down;
+            ReplayTitle();
+        }
+        break;
+    case SDL_SCANCODE_ESCAPE:
+        if (down)
+            EndViewing();
+        break;
+    default: break;
+    }
+}
+
 static void PumpEvents(void)
 {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
+            if (Replaying)
+                ViewerEnded = true;
             Quit = true;
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            K_ReleaseAll();
+            if (!Scripted && !Replaying) {
+                K_DemoFocusLost();
+                K_ReleaseAll();
+            }
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
             // Alt+Enter belongs to the window; the program never sees it.
             if (!e.key.repeat)
                 ToggleFullscreen();
+        } else if (Replaying) {
+            // A replay's input is the recording's; real keys only steer the viewing.
+            if (!Scripted)
+                ReplayControl(e);
         } else if (!Scripted) {
             // A scripted run hears only its script, so it repeats exactly.
             K_InputEvent(e, WindowBox());
@@ -240,14 +318,20 @@ static void PumpEvents(void)
     }
 }
 
-static void DrawFrame(void)
+static void DrawFrame(bool Show = true)
 {
+    K_DemoCall(K_DEMO_FRAME);
     K_FrameBegin();
     Call(KE_PROC_DRAW);
     if (Scripted)
         K_ScriptFrameDrawn();
-    K_FrameEnd();
+    K_FrameEnd(Show);
     K_InputFrameDrawn(K_NowUs());
+}
+
+static void SleepUs(int64_t Us)
+{
+    SDL_Delay(Us >= 1000 ? (uint32_t)(Us / 1000) : 0);
 }
 
 // Script commands and timers up to Until, in time order; at equal times the
@@ -276,13 +360,90 @@ static void RunScripted(void)
         AdvanceVirtual(frame * 1000000 / SCRIPT_FRAMES_PER_SECOND);
         if (!Quit)
             DrawFrame();
+        K_DemoIdle(VirtualUs);
     }
 }
 
-static void SleepUs(int64_t Us)
+// One op of the recording; a call it names runs here, as it ran then.
+// Answers whether it was a frame.
+static bool ReplayNext(bool Show)
 {
-    SDL_Delay(Us >= 1000 ? (uint32_t)(Us / 1000) : 0);
+    const int32_t call = K_DemoNext();
+    if (call == K_DEMO_NONE)
+        return false;
+    if (call == K_DEMO_FRAME)
+        DrawFrame(Show);
+    else
+        K_TimersRunIndex(call);
+    K_DemoAfterCall();
+    return call == K_DEMO_FRAME;
 }
+
+// A replay under a script: as fast as the machine goes, on the recording's
+// clock; the script's screenshots and quit apply, its input does not.
+static void ReplayScripted(void)
+{
+    int64_t frames = 0;
+    while (!Quit) {
+        const int64_t due = K_DemoNextDueUs();
+        if (due == INT64_MAX)
+            break;
+        while (!Quit && K_ScriptNextDue() <= due) {
+            if (K_ScriptNextDue() > VirtualUs)
+                VirtualUs = K_ScriptNextDue();
+            K_ScriptRunNext(false);
+        }
+        if (Quit) {
+            ViewerEnded = true;
+            break;
+        }
+        VirtualUs = due;
+        ReplayNext(true);
+        if (++frames % 256 == 0)
+            PumpEvents();
+    }
+}
+
+// A replay in real time: the recording's clock runs with the real one, four
+// times as fast while the right arrow is held, and stands while paused. The
+// picture is shown as often as the display can take it; paused, the last one
+// is shown again and the program draws nothing (its drawing reads keys).
+static void ReplayReal(void)
+{
+    ReplayTitle();
+    int64_t last = RealUs(), shown = last - REPLAY_PRESENT_US;
+    int64_t clock = 0;
+    while (!Quit) {
+        PumpEvents();
+        if (Quit)
+            break;
+        const int64_t now = RealUs();
+        const int64_t speed = Fast ? REPLAY_FAST : 1;
+        if (!Paused)
+            clock += (now - last) * speed;
+        last = now;
+        if (Paused) {
+            if (now - shown >= FRAME_US_CAPPED) {
+                Present();
+                shown = RealUs();
+            }
+            SleepUs(REPLAY_NAP_US);
+            continue;
+        }
+        while (!Quit && K_DemoNextDueUs() <= clock) {
+            VirtualUs = K_DemoNextDueUs();
+            const bool show = RealUs() - shown >= REPLAY_PRESENT_US;
+            if (ReplayNext(show) && show)
+                shown = RealUs();
+        }
+        const int64_t due = K_DemoNextDueUs();
+        if (due == INT64_MAX)
+            break;
+        const int64_t wait = (due - clock) / speed;
+        SleepUs(wait < (int64_t)REPLAY_NAP_US ? wait : (int64_t)REPLAY_NAP_US);
+    }
+}
+
 
 static void RunReal(void)
 {
@@ -295,6 +456,7 @@ static void RunReal(void)
         if (Quit)
             break;
         const int64_t now = K_NowUs();
+        K_DemoIdle(now);
         if (now >= nextFrame) {
             DrawFrame();
             // A hidden window may present without waiting for the display.
@@ -314,6 +476,12 @@ void KE_Init(int32_t, int32_t)
     if (Running)
         return;
     Quit = false;
+    ViewerEnded = false;
+    Paused = false;
+    Fast = false;
+    Replaying = K_DemoReplaying();
+    if (Replaying && !K_DemoReplayFits())
+        return;
     Scripted = K_ScriptLoad();
     if (!K_VideoOpen())
         return;
@@ -324,10 +492,19 @@ void KE_Init(int32_t, int32_t)
     // Time starts when the program is ready for it.
     ClockBase = SDL_GetPerformanceCounter();
     K_TimersStart(0);
-    if (Scripted)
+    K_DemoStart();
+    if (Replaying && Scripted)
+        ReplayScripted();
+    else if (Replaying)
+        ReplayReal();
+    else if (Scripted)
         RunScripted();
     else
         RunReal();
+    K_DemoFinish(ViewerEnded);
+    if (Paused)
+        SetPaused(false);
+    Replaying = false;
     Call(KE_PROC_QUIT);
     K_VideoClose();
     K_ReleaseLoaded();
@@ -388,8 +565,10 @@ void K_Reset(void)
     K_TimersReset();
     K_InputReset();
     K_ScriptReset();
+    K_DemoReset();
     Quit = false;
     Scripted = false;
+    Replaying = false;
     CursorShown = true;
     StartFullscreen = false;
     Resizable = true;

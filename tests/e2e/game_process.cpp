@@ -32,17 +32,28 @@ static std::string ReadFile(const std::string& Path)
 }
 
 TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const std::string& Script,
-                 double TimeoutSeconds, const std::vector<std::string>& ExtraEnv)
+                 double TimeoutSeconds, const std::vector<std::string>& ExtraEnv, const std::vector<std::string>& Args)
 {
     TGameRun run;
     std::vector<std::string> env;
+    const char* const own[] = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "KESTA_SCRIPT=", "XDG_DATA_HOME=", "NIGHTSHAFT_HASH_LOG="};
     for (char** e = environ; *e; e++) {
         const std::string v = *e;
-        if (v.rfind("SDL_VIDEODRIVER=", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 && v.rfind("KESTA_SCRIPT=", 0) != 0)
+        bool ours = false;
+        for (const char* o : own)
+            ours = ours || v.rfind(o, 0) == 0;
+        for (const std::string& x : ExtraEnv)
+            ours = ours || v.rfind(x.substr(0, x.find('=') + 1), 0) == 0;
+        if (!ours)
             env.push_back(v);
     }
     env.push_back("SDL_VIDEODRIVER=dummy");
     env.push_back("SDL_AUDIODRIVER=dummy");
+    bool dataHomeGiven = false;
+    for (const std::string& x : ExtraEnv)
+        dataHomeGiven = dataHomeGiven || x.rfind("XDG_DATA_HOME=", 0) == 0;
+    if (!dataHomeGiven)
+        env.push_back("XDG_DATA_HOME=" + WorkDir + "/data");
     if (!Script.empty()) {
         const std::string path = WorkDir + "/script.txt";
         std::ofstream(path) << Script;
@@ -63,10 +74,14 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, WorkDir.c_str());
 
-    std::string binary = Binary;
-    char* argv[] = {binary.data(), nullptr};
+    std::vector<std::string> args = {Binary};
+    args.insert(args.end(), Args.begin(), Args.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, Binary.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+    if (posix_spawn(&pid, Binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return run;
     }

@@ -12,9 +12,12 @@ struct TGameRun {
 
 // Starts Binary with WorkDir as its working directory and the dummy video and
 // audio drivers; Script (if not empty) is written to WorkDir/script.txt and
-// named in KESTA_SCRIPT. The run is killed after TimeoutSeconds.
+// named in KESTA_SCRIPT. The game's own recording goes under WorkDir/data
+// (XDG_DATA_HOME), never into the home folder, unless ExtraEnv says
+// otherwise. The run is killed after TimeoutSeconds.
 TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const std::string& Script,
-                 double TimeoutSeconds = 60, const std::vector<std::string>& ExtraEnv = {});
+                 double TimeoutSeconds = 60, const std::vector<std::string>& ExtraEnv = {},
+                 const std::vector<std::string>& Args = {});
 
 // A fresh, empty temporary folder.
 std::string MakeTempDir(const std::string& Tag);

@@ -72,16 +72,18 @@ std::vector<std::string> ListedNames()
     return names;
 }
 
-TEST_F(Binding, BindsAll201NamesInTheListedOrder)
+TEST_F(Binding, BindsEveryListedNameInTheListedOrder)
 {
     const std::vector<std::string> listed = ListedNames();
-    ASSERT_EQ(listed.size(), 201u);
+    // The engine's original 201, then the four of recording and replay.
+    ASSERT_EQ(listed.size(), 205u);
+    ASSERT_EQ(KE_ENTRY_COUNT, 205);
     ASSERT_TRUE(BindEngine("Data\\Engine\\KESTA.dll"));
     // The loader also asks for the window-system exports; the binding's own
-    // lookups are the 201 after them.
-    std::vector<std::string> binding(TFakeLoader::Lookups.end() - 201, TFakeLoader::Lookups.end());
+    // lookups are the last ones.
+    std::vector<std::string> binding(TFakeLoader::Lookups.end() - KE_ENTRY_COUNT, TFakeLoader::Lookups.end());
     EXPECT_EQ(binding, listed);
-    for (int i = 0; i < 201; i++)
+    for (int i = 0; i < KE_ENTRY_COUNT; i++)
         EXPECT_EQ(EngineEntryName(i), listed[i]) << i;
     EXPECT_EQ(TFakeLoader::OpenedPath, "Data/Engine/KESTA.so");
     EXPECT_TRUE(TFakeLoader::Boxes.empty());

@@ -102,6 +102,20 @@ PTimer F_Timer_Create(TKEProc Proc, int32_t Period, int32_t Flags)
     return reinterpret_cast<PTimer>(&ParamsBlock[1]);
 }
 void F_KE_ShowCursor(bool Show) { Log("KE_ShowCursor", Show); }
+bool F_KE_RecordStart(const char* FileName, uint32_t Seed)
+{
+    Log("KE_RecordStart", FileName, (int32_t)Seed);
+    return true;
+}
+const char* F_KE_ReplayOpen(const char* FileName, uint32_t* Seed)
+{
+    Log("KE_ReplayOpen", FileName);
+    if (Seed != nullptr)
+        *Seed = 0;
+    return nullptr;
+}
+const char* F_KE_ReplayError(void) { return nullptr; }
+void F_KE_Checkpoint(uint32_t Hash) { Log("KE_Checkpoint", (int32_t)Hash); }
 void F_KE_ChangeScreenOptions(int32_t W, int32_t H, int32_t B, int32_t F, int32_t R, int32_t Rf)
 {
     Log("KE_ChangeScreenOptions", W, H, B, F, R, Rf);

@@ -1,0 +1,537 @@
+// Recording and replay inside the engine: a replay makes the same calls in
+// the same order and the program sees the same input, whether the run was
+// scripted or real; the viewer's keys steer it; damaged, cut or foreign
+// files are refused or stopped with a message; a recording that cannot be
+// written never stops the run.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kesta_fixture.h"
+
+namespace {
+
+std::vector<std::string> Log;
+int32_t Ticks = 0;
+int32_t Frames = 0;
+int32_t QuitAtTick = 0;            // the program quits itself on this tick (0: never)
+bool ReadOtherKey = false;         // a "different build": reads B where the recording read A
+bool LogTime = true;
+bool SlowCalls = false;            // calls that take a few milliseconds, as a real game's may
+
+std::string Cursor()
+{
+    int32_t x = 0, y = 0;
+    K_CursorPos(&x, &y);
+    return std::to_string(x) + "," + std::to_string(y);
+}
+
+void OnInit()
+{
+    Key_BeginReadText("");
+}
+
+// What the 10 ms timer sees, in full.
+void OnTick()
+{
+    Ticks++;
+    std::string e = "t" + std::to_string(Ticks);
+    if (LogTime)
+        e += "@" + std::to_string(K_NowUs() / 1000);
+    e += " A" + std::to_string(Key_Down('A')) + std::to_string(Key_Press(ReadOtherKey ? 'B' : 'A'));
+    e += " W" + std::to_string(Mouse_WheelUp()) + std::to_string(Mouse_WheelDown());
+    e += " M" + std::to_string(Mouse_Down(0)) + std::to_string(Mouse_Down(1));
+    e += " C" + Cursor() + " T" + Key_EndReadText();
+    Log.push_back(e);
+    if (SlowCalls)
+        SDL_Delay(2);
+    if (Ticks % 10 == 0)
+        KE_Checkpoint((uint32_t)Ticks * 2654435761u);
+    if (Ticks == QuitAtTick)
+        KE_Quit();
+}
+
+void On64()
+{
+    Log.push_back("s" + std::to_string(Ticks));
+}
+
+// The frame reads a latch too, as the game's medkit key does.
+void OnDraw()
+{
+    Frames++;
+    Log.push_back("f" + std::to_string(Ticks) + " E" + std::to_string(Key_Press(13)));
+}
+
+class Demo : public KestaTest {
+protected:
+    void SetUp() override
+    {
+        KestaTest::SetUp();
+        Program();
+    }
+
+    void Program()
+    {
+        Log.clear();
+        Ticks = Frames = 0;
+        QuitAtTick = 0;
+        ReadOtherKey = false;
+        LogTime = true;
+        SlowCalls = false;
+        KE_RegProcedure(KE_PROC_INIT, OnInit);
+        KE_RegProcedure(KE_PROC_DRAW, OnDraw);
+        Timer_Create(OnTick, 10, 4);
+        Timer_Create(On64, 64, 4);
+    }
+
+    // A fresh engine with the same program, as a second start of it would be.
+    void Restart()
+    {
+        unsetenv("KESTA_SCRIPT");
+        K_Reset();
+        Program();
+    }
+
+    std::vector<std::string> Record(const std::string& Script, uint32_t Seed = 77)
+    {
+        EXPECT_TRUE(KE_RecordStart(PathOf("run.demo").c_str(), Seed));
+        RunScript(Script);
+        return Log;
+    }
+
+    // Replays run.demo under a script that only takes time (as fast as the machine goes).
+    std::vector<std::string> ReplayFast(uint32_t* Seed = nullptr)
+    {
+        Restart();
+        uint32_t seed = 0;
+        const char* error = KE_ReplayOpen(PathOf("run.demo").c_str(), &seed);
+        EXPECT_EQ(error, nullptr) << error;
+        if (Seed != nullptr)
+            *Seed = seed;
+        RunScript("100000000 quit\n");
+        return Log;
+    }
+
+    std::string Bytes(const std::string& Name) const
+    {
+        std::ifstream in(PathOf(Name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+const char* const Busy =
+    "0 mousemove 10 20\n"
+    "35 keydown 65\n"
+    "52 keyup 65\n"
+    "100 wheelup\n"
+    "105 wheeldown\n"
+    "130 tap 13\n"
+    "200 buttondown 1\n"
+    "230 buttondown 0\n"
+    "260 buttonup 1\n"
+    "300 mousemove 400 -30\n"
+    "310 text Hi\n"
+    "320 keydown 8\n"
+    "330 keydown 8\n"       // Backspace repeating
+    "340 keyup 8\n"
+    "400 tap 65\n"          // pressed and never read within its life: the latch expires
+    "650 keydown 65\n"
+    "700 quit\n";
+
+TEST_F(Demo, AScriptedRunReplaysWithTheSameCallsInputAndSeed)
+{
+    const std::vector<std::string> recorded = Record(Busy, 0xDEADBEEF);
+    ASSERT_GT(recorded.size(), 100u);
+    // The recording saw what the script did.
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), "t4@40 A11 W00 M00 C10,20 T"), recorded.end());
+    uint32_t seed = 0;
+    EXPECT_EQ(ReplayFast(&seed), recorded);
+    EXPECT_EQ(seed, 0xDEADBEEFu);
+    EXPECT_EQ(KE_ReplayError(), nullptr);
+}
+
+TEST_F(Demo, AReplayInRealTimeKeepsThePaceAndTheCalls)
+{
+    const std::vector<std::string> recorded = Record("0 mousemove 5 5\n120 tap 65\n300 quit\n");
+    Restart();
+    ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+    const uint32_t start = SDL_GetTicks();
+    KE_Init(16, 0);
+    const uint32_t took = SDL_GetTicks() - start;
+    EXPECT_EQ(Log, recorded);
+    EXPECT_EQ(KE_ReplayError(), nullptr);
+    // 300 ms of play are shown at the speed they were played.
+    EXPECT_GE(took, 280u);
+}
+
+// Input for a real run, pushed as the window system would deliver it.
+void PushKey(SDL_Scancode Code, bool Down)
+{
+    SDL_Event e = {};
+    e.type = Down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = Code;
+    e.key.windowID = K_WindowId;
+    SDL_PushEvent(&e);
+}
+
+void PushMotion(int32_t X, int32_t Y)
+{
+    SDL_Event e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = X;
+    e.motion.y = Y;
+    e.motion.windowID = K_WindowId;
+    SDL_PushEvent(&e);
+}
+
+void PushWheel(int32_t Y)
+{
+    SDL_Event e = {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = Y;
+    e.wheel.windowID = K_WindowId;
+    SDL_PushEvent(&e);
+}
+
+void PushFocusLost()
+{
+    SDL_Event e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = K_WindowId;
+    SDL_PushEvent(&e);
+}
+
+// A player at the keyboard, in real time.
+void PlayerTick()
+{
+    if (SlowCalls)
+        SDL_Delay(2);
+    OnTick();
+    switch (Ticks) {
+    case 3: PushKey(SDL_SCANCODE_A, true); PushMotion(100, 200); break;
+    case 9: PushKey(SDL_SCANCODE_A, false); PushWheel(1); break;
+    case 14: PushKey(SDL_SCANCODE_A, true); PushKey(SDL_SCANCODE_RETURN, true); break;
+    case 20: PushFocusLost(); PushMotion(-4, 7); break;
+    case 30: PushKey(SDL_SCANCODE_RETURN, false); break;
+    default: break;
+    }
+}
+
+TEST_F(Demo, ARealRunReplaysWithTheSameCallsAndInput)
+{
+    unsetenv("KESTA_SCRIPT");
+    K_Reset();
+    Log.clear();
+    Ticks = Frames = 0;
+    QuitAtTick = 50;
+    LogTime = false;   // a real run's moments are kept to the millisecond
+    SlowCalls = true;  // reads and checkpoints fall in later milliseconds than their calls
+    KE_RegProcedure(KE_PROC_INIT, OnInit);
+    KE_RegProcedure(KE_PROC_DRAW, OnDraw);
+    Timer_Create(PlayerTick, 10, 4);
+    Timer_Create(On64, 64, 4);
+    ASSERT_TRUE(KE_RecordStart(PathOf("run.demo").c_str(), 5));
+    KE_Init(16, 0);
+    const std::vector<std::string> recorded = Log;
+    ASSERT_EQ(Ticks, 50);
+    // The player's input reached the program.
+    bool sawA = false, sawCursor = false;
+    for (const std::string& e : recorded) {
+        sawA = sawA || e.find(" A1") != std::string::npos;
+        sawCursor = sawCursor || e.find(" C100,200") != std::string::npos;
+    }
+    ASSERT_TRUE(sawA && sawCursor);
+
+    // The replay gets no pushed input, only the recording.
+    Restart();
+    QuitAtTick = 50;
+    LogTime = false;
+    SlowCalls = false;
+    ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+    RunScript("100000000 quit\n");
+    EXPECT_EQ(Log, recorded);
+    EXPECT_EQ(KE_ReplayError(), nullptr) << KE_ReplayError();
+}
+
+// ---------------------------------------------------------------- viewer's keys
+
+uint32_t FrameTicks[400];
+std::vector<SDL_Scancode> KeysAtFrame[400];
+
+void ViewerFrame()
+{
+    if (Frames < 400) {
+        FrameTicks[Frames] = SDL_GetTicks();
+        for (SDL_Scancode k : KeysAtFrame[Frames])
+            PushKey(k, true);
+    }
+    OnDraw();
+}
+
+Uint32 PressLater(Uint32, void* Code)
+{
+    PushKey((SDL_Scancode)(intptr_t)Code, true);
+    return 0;
+}
+
+class Viewer : public Demo {
+protected:
+    std::vector<std::string> Recorded;
+
+    void SetUp() override
+    {
+        Demo::SetUp();
+        for (auto& k : KeysAtFrame)
+            k.clear();
+        Recorded = Record("0 mousemove 1 1\n100 tap 65\n1000 quit\n");
+        Restart();
+        KE_RegProcedure(KE_PROC_DRAW, ViewerFrame);
+        ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+    }
+};
+
+TEST_F(Viewer, SpacePausesWithoutDrawingAndSpaceGoesOn)
+{
+    KeysAtFrame[5] = {SDL_SCANCODE_SPACE};
+    SDL_InitSubSystem(SDL_INIT_TIMER);
+    const SDL_TimerID again = SDL_AddTimer(600, PressLater, (void*)(intptr_t)SDL_SCANCODE_SPACE);
+    KE_Init(16, 0);
+    SDL_RemoveTimer(again);
+    // Nothing was drawn while paused; then the replay went on to its end, the same.
+    EXPECT_GE(FrameTicks[6] - FrameTicks[5], 400u);
+    EXPECT_EQ(Log, Recorded);
+    EXPECT_EQ(KE_ReplayError(), nullptr);
+}
+
+TEST_F(Viewer, TheRightArrowPlaysFourTimesFaster)
+{
+    KeysAtFrame[0] = {SDL_SCANCODE_RIGHT};
+    const uint32_t start = SDL_GetTicks();
+    KE_Init(16, 0);
+    const uint32_t took = SDL_GetTicks() - start;
+    EXPECT_EQ(Log, Recorded);
+    // A second of play in about a quarter of a second, far less than a second.
+    EXPECT_LT(took, 700u);
+}
+
+TEST_F(Viewer, EscapeEndsTheReplayAndIsNotAnError)
+{
+    KeysAtFrame[10] = {SDL_SCANCODE_ESCAPE};
+    KE_Init(16, 0);
+    EXPECT_LT(Log.size(), Recorded.size());
+    EXPECT_EQ(Log, std::vector<std::string>(Recorded.begin(), Recorded.begin() + (long)Log.size()));
+    EXPECT_EQ(KE_ReplayError(), nullptr);
+}
+
+// ---------------------------------------------------------------- a replay that goes a different way
+
+TEST_F(Demo, AProgramThatReadsOtherInputIsStoppedAndNamed)
+{
+    Record(Busy);
+    Restart();
+    ReadOtherKey = true;
+    ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+    RunScript("100000000 quit\n");
+    ASSERT_NE(KE_ReplayError(), nullptr);
+    EXPECT_NE(std::string(KE_ReplayError()).find("went a different way from the recording at 0:00"), std::string::npos)
+        << KE_ReplayError();
+    // It stopped at the first read that differed: the tick that read A.
+    EXPECT_LT(Ticks, 10);
+}
+
+uint32_t Drift = 0;
+void DriftingTick()
+{
+    OnTick();
+    if (Ticks == 30)
+        KE_Checkpoint(Drift);
+}
+
+TEST_F(Demo, AWorldThatDiffersAtACheckpointIsStoppedAndNamed)
+{
+    K_Reset();
+    Log.clear();
+    Ticks = 0;
+    Drift = 1;
+    KE_RegProcedure(KE_PROC_DRAW, OnDraw);
+    Timer_Create(DriftingTick, 10, 4);
+    Timer_Create(On64, 64, 4);
+    Record("500 quit\n");
+    Restart();
+    K_Reset();
+    Log.clear();
+    Ticks = 0;
+    Drift = 2;
+    KE_RegProcedure(KE_PROC_DRAW, OnDraw);
+    Timer_Create(DriftingTick, 10, 4);
+    Timer_Create(On64, 64, 4);
+    ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+    RunScript("100000000 quit\n");
+    ASSERT_NE(KE_ReplayError(), nullptr);
+    EXPECT_NE(std::string(KE_ReplayError()).find("the world differs"), std::string::npos) << KE_ReplayError();
+    EXPECT_EQ(Ticks, 30);
+}
+
+TEST_F(Demo, AProgramWithOtherTimersIsRefusedBeforeItStarts)
+{
+    Record("100 quit\n");
+    Restart();
+    Timer_Create(On64, 1000, 4);
+    ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+    RunScript("100000000 quit\n");
+    EXPECT_TRUE(Log.empty());
+    ASSERT_NE(KE_ReplayError(), nullptr);
+    EXPECT_NE(std::string(KE_ReplayError()).find("other timers"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- damaged files
+
+// Block boundaries of a recording: the header's size, then each block's start.
+std::vector<size_t> Blocks(const std::string& File)
+{
+    std::vector<size_t> at;
+    size_t pos = (uint8_t)File[10] | (size_t)(uint8_t)File[11] << 8;
+    while (pos + 8 <= File.size()) {
+        at.push_back(pos);
+        const size_t length = (uint8_t)File[pos] | (size_t)(uint8_t)File[pos + 1] << 8 |
+                              (size_t)(uint8_t)File[pos + 2] << 16 | (size_t)(uint8_t)File[pos + 3] << 24;
+        pos += 8 + length;
+    }
+    return at;
+}
+
+TEST_F(Demo, FilesThatAreNoWholeRecordingAreRefusedWithAReason)
+{
+    // A run long enough for several blocks (one a second).
+    Record("0 mousemove 3 3\n1500 tap 65\n3500 quit\n");
+    const std::string good = Bytes("run.demo");
+    ASSERT_GE(Blocks(good).size(), 3u);
+    std::string otherVersion = good, badHeader = good;
+    otherVersion[8] = 2;
+    badHeader[13] ^= 0x40;   // the seed, under the header's CRC
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        const char* Says;
+    } cases[] = {
+        {"empty", "", "is not a recording"},
+        {"text", "just some words that are not a recording at all", "is not a recording"},
+        {"version", otherVersion, "has format version 2; this game replays version 1"},
+        {"header", badHeader, "is damaged"},
+        {"header cut", good.substr(0, 20), "is cut short"},
+        {"no blocks", good.substr(0, Blocks(good)[0]), "holds no play"},
+        {"first block cut", good.substr(0, Blocks(good)[0] + 9), "is cut short after 0:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write("bad.demo", c.Bytes);
+        uint32_t seed = 12345;
+        const char* error = KE_ReplayOpen(PathOf("bad.demo").c_str(), &seed);
+        ASSERT_NE(error, nullptr);
+        EXPECT_NE(std::string(error).find(c.Says), std::string::npos) << error;
+        EXPECT_NE(std::string(error).find("bad.demo"), std::string::npos) << error;
+        EXPECT_EQ(seed, 12345u);
+    }
+    const char* missing = KE_ReplayOpen(PathOf("absent.demo").c_str(), nullptr);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_NE(std::string(missing).find("Cannot read the recording"), std::string::npos) << missing;
+}
+
+TEST_F(Demo, ARecordingCutOrDamagedMidwayPlaysItsIntactPartThenSaysSo)
+{
+    const std::vector<std::string> recorded = Record("0 mousemove 3 3\n1500 tap 65\n3500 quit\n");
+    const std::string good = Bytes("run.demo");
+    const std::vector<size_t> blocks = Blocks(good);
+    ASSERT_GE(blocks.size(), 3u);
+    std::string flipped = good;
+    flipped[blocks[2] + 12] ^= 0x01;
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        const char* Says;
+    } cases[] = {
+        {"cut", good.substr(0, blocks[2] + 20), "is cut short after 0:0"},
+        {"flipped", flipped, "is damaged after 0:0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write("run.demo", c.Bytes);
+        testing::internal::CaptureStderr();
+        const std::vector<std::string> replayed = ReplayFast();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.Says), std::string::npos) << err;
+        ASSERT_NE(KE_ReplayError(), nullptr);
+        EXPECT_NE(std::string(KE_ReplayError()).find(c.Says), std::string::npos) << KE_ReplayError();
+        // What was shown is what was played, as far as it goes.
+        ASSERT_GT(replayed.size(), 100u);
+        ASSERT_LT(replayed.size(), recorded.size());
+        EXPECT_EQ(replayed, std::vector<std::string>(recorded.begin(), recorded.begin() + (long)replayed.size()));
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+TEST_F(Demo, ARecordingThatCannotBeWrittenNeverStopsTheRun)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(KE_RecordStart(PathOf("no/such/folder/run.demo").c_str(), 1));
+    RunScript("300 quit\n");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Ticks, 29);   // the quit comes before the timers of its moment
+    EXPECT_NE(err.find("cannot write the recording"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+    // A disk that fills up during the run: one line, and the run goes on.
+    Restart();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(KE_RecordStart("/dev/full", 1));
+    RunScript("2500 quit\n");
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Ticks, 249);
+    EXPECT_NE(err.find("cannot write the recording '/dev/full'"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+TEST_F(Demo, AMinuteOfBusyPlayStaysSmall)
+{
+    // The mouse on the move every frame, keys and the button going, the
+    // wheel turning: far more than a player does.
+    std::string script;
+    for (int32_t ms = 0; ms < 60000; ms += 16)
+        script += std::to_string(ms) + " mousemove " + std::to_string(ms / 16 % 800) + " " + std::to_string(ms / 7 % 600) + "\n";
+    for (int32_t ms = 0; ms < 60000; ms += 250)
+        script += std::to_string(ms) + " tap " + std::to_string(65 + ms / 250 % 4) + "\n" + std::to_string(ms) +
+                  (ms / 250 % 2 ? " buttondown 1\n" : " buttonup 1\n") + std::to_string(ms) + " wheelup\n";
+    script += "60000 quit\n";
+    // Commands must come in time order.
+    std::vector<std::pair<int32_t, std::string>> lines;
+    size_t pos = 0;
+    while (pos < script.size()) {
+        const size_t end = script.find('\n', pos);
+        const std::string line = script.substr(pos, end - pos);
+        lines.push_back({std::stoi(line), line});
+        pos = end + 1;
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    script.clear();
+    for (auto& l : lines)
+        script += l.second + "\n";
+
+    const std::vector<std::string> recorded = Record(script);
+    const size_t size = Bytes("run.demo").size();
+    RecordProperty("bytes_per_busy_minute", (int)size);
+    std::printf("a busy minute of play takes %zu bytes\n", size);
+    EXPECT_LT(size, 150u * 1024);
+    EXPECT_EQ(ReplayFast(), recorded);
+}
+
+}  // namespace
