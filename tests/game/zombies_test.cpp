@@ -30,6 +30,18 @@ std::vector<std::string> Hall(int32_t Width, int32_t PlayerCol)
     return rows;
 }
 
+// Two halls 60 wide, one above the other: the player at column 30 on the
+// upper floor (row 9), the lower floor's standing row 19, ten rows down.
+std::vector<std::string> TwoFloors(void)
+{
+    std::vector<std::string> rows = Hall(60, 30);
+    std::vector<std::string> lower = Hall(60, 1);
+    lower[9][1] = '.';
+    rows.pop_back();
+    rows.insert(rows.end(), lower.begin(), lower.end());
+    return rows;
+}
+
 // A wall from the ceiling to the floor at column C: nothing sees or walks through it.
 void WallColumn(std::vector<std::string>& Rows, int32_t C)
 {
@@ -383,12 +395,7 @@ TEST_F(Zombie, NobodyIsPushedIntoAWall)
 TEST_F(Zombie, AChaserGivesUpWhenThePlayerIsStraightAboveBehindAFloor)
 {
     // The player on an upper floor (row 9), the zombies below (row 19).
-    std::vector<std::string> rows = Hall(60, 30);
-    std::vector<std::string> lower = Hall(60, 1);
-    lower[9][1] = '.';
-    rows.pop_back();
-    rows.insert(rows.end(), lower.begin(), lower.end());
-    Play(rows);
+    Play(TwoFloors());
     TZombie& below = Add(Ossmarch, 30.5f, 19, Chasing, false);
     below.Enraged = true;
     below.LostTicks = 10;
@@ -476,12 +483,7 @@ TEST_F(Zombie, ADeadZombieBleedsFallsApartCriesOnceAndIsCounted)
 TEST_F(Zombie, AZombieFarBelowIsGoneAfter512TicksCountedWithItsBoss)
 {
     // Upper floor: the player (row 9); the lower floor (row 19) is 10 rows down.
-    std::vector<std::string> rows = Hall(60, 30);
-    std::vector<std::string> lower = Hall(60, 1);
-    lower[9][1] = '.';
-    rows.pop_back();
-    rows.insert(rows.end(), lower.begin(), lower.end());
-    Play(rows);
+    Play(TwoFloors());
     Add(Stone, 10, 19, Wandering, true);
     Add(Ossmarch, 50, 19, Wandering, false);
     EXPECT_EQ(BossCount, 1);
@@ -499,12 +501,7 @@ TEST_F(Zombie, AZombieFarBelowIsGoneAfter512TicksCountedWithItsBoss)
 
 TEST_F(Zombie, ComingBackWithinNineRowsStartsTheFarCountAgain)
 {
-    std::vector<std::string> rows = Hall(60, 30);
-    std::vector<std::string> lower = Hall(60, 1);
-    lower[9][1] = '.';
-    rows.pop_back();
-    rows.insert(rows.end(), lower.begin(), lower.end());
-    Play(rows);
+    Play(TwoFloors());
     Add(Ossmarch, 10, 19, Wandering, true);
     Ticks(500);
     EXPECT_EQ(Zombies[0].FarTicks, 500);
