@@ -170,7 +170,7 @@ static int32_t LiftHeight(const TBitmap& Image, int32_t C, int32_t R)
 
 static void AddLift(const TBitmap& Image, int32_t C, int32_t R, bool AtTop)
 {
-    TLift* lift = AppendEntry(Lifts, LiftCount);
+    TLift* lift = NewLift();
     if (lift == nullptr)
         return;
     lift->X = C;
@@ -181,7 +181,7 @@ static void AddLift(const TBitmap& Image, int32_t C, int32_t R, bool AtTop)
 
 static void AddSpawnPoint(int32_t C, int32_t R, int32_t Kind)
 {
-    TSpawnPoint* point = AppendEntry(SpawnPoints, SpawnPointCount);
+    TSpawnPoint* point = NewSpawnPoint();
     if (point == nullptr)
         return;
     point->X = C;
@@ -287,4 +287,5 @@ void FreeLevel(void)
     MapGrid = nullptr;
     MapWidth = 0;
     MapHeight = 0;
+    FreeLevelLists();
 }

@@ -43,5 +43,6 @@ bool IsSolidCell(int32_t C, int32_t R);
 // True when the world point (X, Y) lies outside the map or in a wall cell.
 bool IsWall(float X, float Y);
 
-// Frees the grid (end of program, and tests).
+// Frees the grid and the level's lifts and spawn points (end of program, a
+// new level, and tests).
 void FreeLevel(void);

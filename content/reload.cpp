@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 static const char* const ReloadFile = "Data/Weapons/ReloadAnimation.ini";
 
@@ -50,17 +52,19 @@ static bool ReadLine(FILE* File, std::string& Line)
     return true;
 }
 
-// The value of Key in Section, as it stands in the file. The first matching
-// key wins; names match in any letter case.
-static bool FindIniValue(const char* FileName, const char* Section, const char* Key, std::string& Value)
+// Calls Visit(name, value) for every key of Section, in file order, until it
+// answers false; sections match in any letter case. False when the file
+// cannot be opened. Size gets the file's length in bytes.
+template <typename F>
+static bool WalkIniSection(const char* FileName, const char* Section, F Visit, long* Size = nullptr)
 {
     FILE* file = fopen(FileName, "rb");
     if (file == nullptr)
         return false;
     std::string line;
-    bool inSection = false, found = false;
+    bool inSection = false, going = true;
     bool first = true;
-    while (!found && ReadLine(file, line)) {
+    while (going && ReadLine(file, line)) {
         // A byte-order mark from an editor is not part of the first name.
         if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
             line.erase(0, 3);
@@ -74,14 +78,27 @@ static bool FindIniValue(const char* FileName, const char* Section, const char* 
             continue;
         }
         const size_t equals = text.find('=');
-        if (!inSection || equals == std::string::npos)
-            continue;
-        if (SameName(Trim(text, 0, equals), Key)) {
-            Value = Trim(text, equals + 1, text.size());
-            found = true;
-        }
+        if (inSection && equals != std::string::npos)
+            going = Visit(Trim(text, 0, equals), Trim(text, equals + 1, text.size()));
     }
+    if (Size != nullptr && fseek(file, 0, SEEK_END) == 0)
+        *Size = ftell(file);
     fclose(file);
+    return true;
+}
+
+// The value of Key in Section, as it stands in the file. The first matching
+// key wins; names match in any letter case.
+static bool FindIniValue(const char* FileName, const char* Section, const char* Key, std::string& Value, long* Size = nullptr)
+{
+    bool found = false;
+    WalkIniSection(FileName, Section, [&](const std::string& Name, const std::string& Text) {
+        if (!SameName(Name, Key))
+            return true;
+        Value = Text;
+        found = true;
+        return false;
+    }, Size);
     return found;
 }
 
@@ -123,31 +140,53 @@ static int32_t DecimalOrZero(const std::string& Text)
     return (int32_t)value;
 }
 
-static int32_t ReloadValue(const char* Section, const char* Key)
+// Frame and letter of a key "<frame>h" or "<frame>p" (in any letter case, the
+// number written as Count would be); false for any other key.
+static bool FrameKey(const std::string& Name, int32_t& Frame, char& Letter)
 {
-    std::string value;
-    if (!FindIniValue(ReloadFile, Section, Key, value))
-        return 0;
-    return DecimalOrZero(value);
+    if (Name.size() < 2)
+        return false;
+    Letter = (char)tolower((unsigned char)Name.back());
+    if (Letter != 'h' && Letter != 'p')
+        return false;
+    const std::string number = Name.substr(0, Name.size() - 1);
+    Frame = DecimalOrZero(number);
+    return Frame > 0 && std::to_string(Frame) == number;
 }
 
 void LoadReloadFrames(TWeapon& Weapon)
 {
-    int32_t count = ReloadValue(Weapon.Folder, "Count");
-    // A negative count means nothing; more frames than the animation can hold
-    // keep the first ones.
-    if (count < 0)
-        count = 0;
-    if (count > ReloadFrameCapacity)
-        count = ReloadFrameCapacity;
-    for (TReloadFrame& frame : Weapon.ReloadFrames)
-        frame = {0, 0};
+    free(Weapon.ReloadFrames);
+    Weapon.ReloadFrames = nullptr;
+    Weapon.ReloadFrameCount = 0;
+    std::string text;
+    long size = 0;
+    if (!FindIniValue(ReloadFile, Weapon.Folder, "Count", text, &size))
+        return;
+    // Every frame the file counts is kept, however many; but a file cannot
+    // count more frames than it has bytes, so a damaged Count cannot claim
+    // the memory of billions of frames that are not there.
+    int32_t count = DecimalOrZero(text);
+    if (count > size)
+        count = (int32_t)size;
+    if (count <= 0)
+        return;
+    Weapon.ReloadFrames = (TReloadFrame*)calloc((size_t)count, sizeof(TReloadFrame));
+    if (Weapon.ReloadFrames == nullptr)
+        return;
     Weapon.ReloadFrameCount = count;
-    for (int32_t i = 1; i <= count; i++) {
-        char key[16];
-        snprintf(key, sizeof key, "%dh", i);
-        Weapon.ReloadFrames[i - 1].h = ReloadValue(Weapon.Folder, key);
-        snprintf(key, sizeof key, "%dp", i);
-        Weapon.ReloadFrames[i - 1].p = ReloadValue(Weapon.Folder, key);
-    }
+    // One pass over the section; the first key of a frame wins, as in every read.
+    std::vector<bool> seen(2 * (size_t)count, false);
+    WalkIniSection(ReloadFile, Weapon.Folder, [&](const std::string& Name, const std::string& Value) {
+        int32_t frame = 0;
+        char letter = 0;
+        if (!FrameKey(Name, frame, letter) || frame > count)
+            return true;
+        const size_t slot = 2 * (size_t)(frame - 1) + (letter == 'p');
+        if (!seen[slot]) {
+            seen[slot] = true;
+            (letter == 'h' ? Weapon.ReloadFrames[frame - 1].h : Weapon.ReloadFrames[frame - 1].p) = DecimalOrZero(Value);
+        }
+        return true;
+    });
 }

@@ -1,5 +1,7 @@
 #include "u_const.h"
 
+#include <cstdlib>
+
 #include "cp1251.h"
 #include "map_colours.h"
 
@@ -81,9 +83,9 @@ void ResetTableHandles(void)
     for (TWeapon& w : Weapons) {
         w.Tex = w.ThumbTex = nullptr;
         w.FireSnd = w.ClipOutSnd = w.ClipInSnd = w.GetSnd = nullptr;
+        free(w.ReloadFrames);
+        w.ReloadFrames = nullptr;
         w.ReloadFrameCount = 0;
-        for (TReloadFrame& f : w.ReloadFrames)
-            f = {0, 0};
     }
     for (TZombieClass& z : ZombieClasses)
         z.HeadTex = z.BodyTex = z.FootTex = z.HandTex = z.LegTex = z.PalmTex = nullptr;

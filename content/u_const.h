@@ -14,7 +14,6 @@ enum {
     MaterialCount = 13,
     DebrisColourCount = 3,
     MessageCount = 5,
-    ReloadFrameCapacity = 64,   // frames a weapon's reload animation may hold
     InventoryCapacity = 256,    // slots the player may carry
 };
 
@@ -45,7 +44,7 @@ struct TWeapon {
     // Filled at start (handles by the loader, frames from the reload file).
     PTexture Tex = nullptr;
     PTexture ThumbTex = nullptr;
-    TReloadFrame ReloadFrames[ReloadFrameCapacity] = {};
+    TReloadFrame* ReloadFrames = nullptr;   // as many as the reload file counts
     int32_t ReloadFrameCount = 0;
     PSound FireSnd = nullptr;
     PSound ClipOutSnd = nullptr;

@@ -1,5 +1,9 @@
 #include "world.h"
 
+#include <climits>
+#include <cstdlib>
+#include <type_traits>
+
 #include "kesta_bind.h"
 #include "fpu.h"
 #include "platform.h"
@@ -21,10 +25,12 @@ int32_t FloatTextCount = 0;
 TSmokePuff SmokePuffs[SmokePuffCapacity];
 int32_t SmokePuffCount = 0;
 TRainDrop RainDrops[RainDropCount];
-TLift Lifts[LiftCapacity];
+TLift* Lifts = nullptr;
 int32_t LiftCount = 0;
-TSpawnPoint SpawnPoints[SpawnPointCapacity];
+static int32_t LiftCapacity = 0;
+TSpawnPoint* SpawnPoints = nullptr;
 int32_t SpawnPointCount = 0;
+static int32_t SpawnPointCapacity = 0;
 
 TStats Stats;
 
@@ -37,6 +43,46 @@ int32_t AttackMusicTimer = 0;
 int32_t WalkPhase = 0;
 bool PrevFireButton = false;
 int32_t ViewOriginX = 0, ViewOriginY = 0;
+
+// Doubles the list's room when it is full; the entries move, so nobody keeps
+// a pointer into these lists across a load.
+template <typename T>
+static T* GrowEntry(T*& List, int32_t& Count, int32_t& Capacity)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "moved by realloc");
+    if (Count < 0 || Count == INT32_MAX)
+        return nullptr;
+    if (Count >= Capacity) {
+        const int32_t room = Capacity < 64 ? 64 : (Capacity > INT32_MAX / 2 ? INT32_MAX : Capacity * 2);
+        T* grown = (T*)realloc(List, (size_t)room * sizeof(T));
+        if (grown == nullptr)
+            return nullptr;
+        List = grown;
+        Capacity = room;
+    }
+    T* entry = &List[Count++];
+    *entry = T{};
+    return entry;
+}
+
+TLift* NewLift(void)
+{
+    return GrowEntry(Lifts, LiftCount, LiftCapacity);
+}
+
+TSpawnPoint* NewSpawnPoint(void)
+{
+    return GrowEntry(SpawnPoints, SpawnPointCount, SpawnPointCapacity);
+}
+
+void FreeLevelLists(void)
+{
+    free(Lifts);
+    free(SpawnPoints);
+    Lifts = nullptr;
+    SpawnPoints = nullptr;
+    LiftCount = LiftCapacity = SpawnPointCount = SpawnPointCapacity = 0;
+}
 
 void PlaySound(PSound Sound)
 {
@@ -118,8 +164,6 @@ void ResetWorld(void)
     Clear(FloatTexts);
     Clear(SmokePuffs);
     Clear(RainDrops);
-    Clear(Lifts);
-    Clear(SpawnPoints);
     ZombieCount = BulletCount = GrenadeCount = ParticleCount = GibCount = 0;
     FloatTextCount = SmokePuffCount = LiftCount = SpawnPointCount = 0;
     Stats = TStats{};

@@ -15,8 +15,6 @@ enum {
     FloatTextCapacity = 32,
     SmokePuffCapacity = 100,
     RainDropCount = 100,
-    LiftCapacity = 256,
-    SpawnPointCapacity = 4096,
 };
 
 // Lengths that the tick sets and the drawing reads.
@@ -153,9 +151,11 @@ extern int32_t FloatTextCount;
 extern TSmokePuff SmokePuffs[SmokePuffCapacity];
 extern int32_t SmokePuffCount;
 extern TRainDrop RainDrops[RainDropCount];
-extern TLift Lifts[LiftCapacity];
+// The lifts and spawn points the level marks, as many as it marks: these two
+// lists grow while the level loads and never in play.
+extern TLift* Lifts;
 extern int32_t LiftCount;
-extern TSpawnPoint SpawnPoints[SpawnPointCapacity];
+extern TSpawnPoint* SpawnPoints;
 extern int32_t SpawnPointCount;
 
 extern TStats Stats;
@@ -196,6 +196,13 @@ void RemoveEntry(T (&List)[N], int32_t& Count, int32_t Index)
     List[Index] = List[Count - 1];
     Count--;
 }
+
+// A new zeroed lift or spawn point at the end of its list, which grows to
+// take it; nullptr only when memory runs out. For the level loader.
+TLift* NewLift(void);
+TSpawnPoint* NewSpawnPoint(void);
+// Gives back the two lists' memory (the level is unloaded).
+void FreeLevelLists(void);
 
 // Plays a sound once at full volume.
 void PlaySound(PSound Sound);

@@ -121,12 +121,25 @@ static void MixStats(const TStats& S)
 }
 
 // The live entries of a list: its count, then each entry.
+template <typename T>
+static void MixEntries(const T* List, int32_t Count, int32_t Capacity, void (*MixEntry)(const T&))
+{
+    Mix(Count);
+    for (int32_t i = 0; i < Count && i < Capacity; i++)
+        MixEntry(List[i]);
+}
+
 template <typename T, int N>
 static void MixList(const T (&List)[N], int32_t Count, void (*MixEntry)(const T&))
 {
-    Mix(Count);
-    for (int32_t i = 0; i < Count && i < N; i++)
-        MixEntry(List[i]);
+    MixEntries(List, Count, N, MixEntry);
+}
+
+// The level's lists hold exactly Count entries.
+template <typename T>
+static void MixList(const T* List, int32_t Count, void (*MixEntry)(const T&))
+{
+    MixEntries(List, Count, Count, MixEntry);
 }
 
 static void MixMap(void)

@@ -19,6 +19,7 @@ const uint32_t LiftBottom = Rgb(178, 0, 255);
 const uint32_t LiftTop = Rgb(127, 63, 91);
 const uint32_t LiftStop = Rgb(127, 0, 55);
 const uint32_t PlayerStart = Rgb(255, 0, 0);
+const uint32_t Spawn = Rgb(0, 170, 127);
 
 class Level : public ::testing::Test {
 protected:
@@ -228,14 +229,25 @@ TEST_F(Level, LiftHeights)
     }
 }
 
-TEST_F(Level, FullListsKeepWhatTheyHave)
+TEST_F(Level, EveryLiftAndSpawnPointIsKeptHoweverMany)
 {
-    TPixels map(LiftCapacity + 10, 3, RgbWhite);
-    for (int32_t c = 0; c < map.Width; c++)
+    // More than any fixed list this game ever had room for, and reading a
+    // second level starts both lists afresh.
+    const int32_t lifts = 300, points = 5000;
+    TPixels map(points, 3, RgbWhite);
+    for (int32_t c = 0; c < points; c++)
+        map.Set(c, 0, Spawn);
+    for (int32_t c = 0; c < lifts; c++)
         map.Set(c, 2, LiftBottom);
-    ASSERT_TRUE(Load(map));
-    EXPECT_EQ(LiftCount, LiftCapacity);
-    EXPECT_EQ(Lifts[LiftCapacity - 1].X, LiftCapacity - 1);
+    for (int32_t pass = 0; pass < 2; pass++) {
+        ASSERT_TRUE(Load(map));
+        ASSERT_EQ(LiftCount, lifts) << pass;
+        ASSERT_EQ(SpawnPointCount, points) << pass;
+        EXPECT_EQ(Lifts[lifts - 1].X, lifts - 1);
+        EXPECT_EQ(Lifts[lifts - 1].Y, 2);
+        EXPECT_EQ(SpawnPoints[points - 1].X, points - 1);
+        EXPECT_EQ(SpawnPoints[points - 1].Y, 0);
+    }
 }
 
 // ---------------------------------------------------------------- the bitmap reader

@@ -67,23 +67,32 @@ TEST_F(Reload, MissingFileGivesNoFrames)
     EXPECT_EQ(Weapon.ReloadFrameCount, 0);
 }
 
-TEST_F(Reload, CountAboveCapacityKeepsTheFirstFrames)
+TEST_F(Reload, EveryCountedFrameIsKeptHoweverMany)
 {
-    std::string ini = "[Ak47]\nCount=100\n";
-    for (int32_t i = 1; i <= 100; i++)
+    std::string ini = "[Ak47]\nCount=1000\n";
+    for (int32_t i = 1; i <= 1000; i++)
         ini += std::to_string(i) + "h=" + std::to_string(i) + "\n";
     const TFrames frames = Frames(ini);
-    ASSERT_EQ(frames.size(), (size_t)ReloadFrameCapacity);
+    ASSERT_EQ(frames.size(), 1000u);
     EXPECT_EQ(frames.front().first, 1);
-    EXPECT_EQ(frames.back().first, ReloadFrameCapacity);
+    EXPECT_EQ(frames.back().first, 1000);
+}
+
+TEST_F(Reload, ACountPastTheFilesLengthIsCutThere)
+{
+    // A damaged Count must not claim memory for frames the file cannot hold.
+    const std::string ini = "[Ak47]\nCount=2147483647\n1h=4\n";
+    const TFrames frames = Frames(ini);
+    ASSERT_EQ(frames.size(), ini.size());
+    EXPECT_EQ(frames.front(), std::make_pair(4, 0));
+    EXPECT_EQ(frames.back(), std::make_pair(0, 0));
 }
 
 TEST_F(Reload, ReadingAgainForgetsTheOldFrames)
 {
     Frames("[Ak47]\nCount=3\n1h=1\n2h=2\n3h=3\n");
     EXPECT_EQ(Frames("[Ak47]\nCount=1\n1h=5\n"), (TFrames{{5, 0}}));
-    EXPECT_EQ(Weapon.ReloadFrames[1].h, 0);
-    EXPECT_EQ(Weapon.ReloadFrames[2].h, 0);
+    EXPECT_EQ(Frames("[Ak47]\nCount=2\n"), (TFrames{{0, 0}, {0, 0}}));
 }
 
 // ---------------------------------------------------------------- ReadIniString

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ protected:
         Rec_SetCursor(790, ViewOriginY + 16 * 4);   // far right, about shoulder height
         GUI_Input();
         Rec_Clear();
+    }
+    // Count zeroed reload frames for weapon W, as the reload file would give.
+    void SetReloadFrames(int32_t W, int32_t Count)
+    {
+        free(Weapons[W].ReloadFrames);
+        Weapons[W].ReloadFrames = (TReloadFrame*)calloc((size_t)Count + 1, sizeof(TReloadFrame));
+        Weapons[W].ReloadFrameCount = Count;
     }
     void Give(int32_t W, int32_t Rounds, int32_t Clips)
     {
@@ -137,7 +145,7 @@ TEST_F(Weapon, NoSwitchingWhileReloading)
     Play();
     Hold(Ak47, 10, 2);
     Give(Pistol, 30, 0);
-    Weapons[Ak47].ReloadFrameCount = 3;
+    SetReloadFrames(Ak47, 3);
     Rec_HoldKey(KeyR);
     GameTick();
     Rec_HoldKey(KeyR, false);
@@ -167,7 +175,7 @@ TEST_F(Weapon, ReloadingSpendsASpareClipOrNoneAndShowsEachFrameElevenTicks)
     for (const TCase& c : cases) {
         Play();
         Hold(c.W, c.Rounds, c.Clips);
-        Weapons[c.W].ReloadFrameCount = c.Frames;
+        SetReloadFrames(c.W, c.Frames);
         for (int32_t f = 0; f < c.Frames; f++)
             Weapons[c.W].ReloadFrames[f] = {10 * f, -10 * f};
         Rec_HoldKey(KeyR);
@@ -194,7 +202,7 @@ TEST_F(Weapon, TheSupportArmFollowsTheReloadFramesButNeverTheLastOne)
 {
     Play();
     Hold(Ak47, 0, 1);
-    Weapons[Ak47].ReloadFrameCount = 3;
+    SetReloadFrames(Ak47, 3);
     Weapons[Ak47].ReloadFrames[0] = {100, 10};
     Weapons[Ak47].ReloadFrames[1] = {200, 20};
     Weapons[Ak47].ReloadFrames[2] = {300, 30};
@@ -216,7 +224,7 @@ TEST_F(Weapon, AnAnimationWithoutFramesReloadsAtOnce)
 {
     Play();
     Hold(Ak47, 3, 2);
-    Weapons[Ak47].ReloadFrameCount = 0;
+    SetReloadFrames(Ak47, 0);
     Rec_HoldKey(KeyR);
     GameTick();
     EXPECT_EQ(Player.Reloading, 0);
@@ -274,7 +282,7 @@ TEST_F(Weapon, AnEmptyRifleReloadsByItselfUntilTheSpareClipsRunOut)
 {
     Play();
     Hold(Ak47, 30, 1);
-    Weapons[Ak47].ReloadFrameCount = 2;
+    SetReloadFrames(Ak47, 2);
     Rec_HoldButton(1);
     while (Stats.ShotsFired < 30)
         GameTick();
@@ -296,7 +304,7 @@ TEST_F(Weapon, AnEmptyPistolClicksOncePerPressAndReloads)
 {
     Play();
     Hold(Pistol, 0, 0);
-    Weapons[Pistol].ReloadFrameCount = 3;
+    SetReloadFrames(Pistol, 3);
     Rec_HoldButton(1);
     Ticks(5);
     EXPECT_EQ(Count("Snd_Play", "Data/Weapons/nobullets.wav"), 1);

@@ -188,8 +188,8 @@ TEST_F(World, ResetPutsEveryGlobalBackToItsStart)
     Player.Health = 5;
     Player.InventoryCount = 2;
     AppendEntry(Zombies, ZombieCount)->Health = 3;
-    AppendEntry(Lifts, LiftCount)->Height = 4;
-    AppendEntry(SpawnPoints, SpawnPointCount)->Kind = 2;
+    NewLift()->Height = 4;
+    NewSpawnPoint()->Kind = 2;
     AddFloatText(1, 0, 0);
     RainDrops[99].X = 12;
     Stats.Hits = 9;
@@ -203,7 +203,7 @@ TEST_F(World, ResetPutsEveryGlobalBackToItsStart)
     EXPECT_EQ(Player.InventoryCount, 0);
     EXPECT_EQ(ZombieCount + LiftCount + SpawnPointCount + FloatTextCount, 0);
     EXPECT_EQ(Zombies[0].Health, 0);
-    EXPECT_EQ(Lifts[0].Height, 0);
+    EXPECT_EQ(NewLift()->Height, 0);
     EXPECT_EQ(RainDrops[99].X, 0);
     EXPECT_EQ(Stats.Hits, 0);
     EXPECT_EQ(GameState, StateIntro);
