@@ -29,6 +29,17 @@ static const TEntrySlot EntrySlots[] = {
 
 static_assert(sizeof(EntrySlots) / sizeof(EntrySlots[0]) == KE_ENTRY_COUNT, "every entry point has a slot");
 
+// The window system the platform layer stands on (cursor, clipboard) comes
+// from the same library, and is bound and checked with the entry points.
+static TWindowSystem BoundWindowSystem;
+static const TEntrySlot WindowSlots[] = {
+    {"WS_GetCursorPos", reinterpret_cast<void**>(&BoundWindowSystem.GetCursorPos), true},
+    {"WS_GetWindowRect", reinterpret_cast<void**>(&BoundWindowSystem.GetWindowRect), true},
+    {"WS_GetClipboardText", reinterpret_cast<void**>(&BoundWindowSystem.GetClipboardText), true},
+    {"WS_SetClipboardText", reinterpret_cast<void**>(&BoundWindowSystem.SetClipboardText), true},
+};
+static_assert(sizeof(WindowSlots) / sizeof(WindowSlots[0]) == WindowEntryCount, "every window-system export has a slot");
+
 static const char* const LoadError = "Error while loading KESTA Engine";
 
 const char* EngineEntryName(int32_t Index)
@@ -38,15 +49,22 @@ const char* EngineEntryName(int32_t Index)
     return EntrySlots[Index].Name;
 }
 
+template <int N>
+static void ListMissing(const TEntrySlot (&Slots)[N], const char** Names, int32_t Max, int32_t& Count)
+{
+    for (const TEntrySlot& e : Slots)
+        if (e.Called && *e.Slot == nullptr) {
+            if (Count < Max)
+                Names[Count] = e.Name;
+            Count++;
+        }
+}
+
 int32_t MissingEngineEntries(const char** Names, int32_t Max)
 {
     int32_t n = 0;
-    for (const TEntrySlot& e : EntrySlots)
-        if (e.Called && *e.Slot == nullptr) {
-            if (n < Max)
-                Names[n] = e.Name;
-            n++;
-        }
+    ListMissing(EntrySlots, Names, Max, n);
+    ListMissing(WindowSlots, Names, Max, n);
     return n;
 }
 
@@ -59,20 +77,23 @@ bool BindEngine(const char* Path)
     }
     for (const TEntrySlot& e : EntrySlots)
         *e.Slot = GetProcAddress(EngineLibrary, e.Name);
+    for (const TEntrySlot& e : WindowSlots)
+        *e.Slot = GetProcAddress(EngineLibrary, e.Name);
 
     // A library that lacks an entry point the game calls would crash the game
     // later, at the first call; say so now, by name, and stop.
-    const char* missing[KE_ENTRY_COUNT];
-    const int32_t count = MissingEngineEntries(missing, KE_ENTRY_COUNT);
+    const char* missing[KE_ENTRY_COUNT + WindowEntryCount];
+    const int32_t count = MissingEngineEntries(missing, KE_ENTRY_COUNT + WindowEntryCount);
     if (count > 0) {
         // Room for every name the game binds, so the list is never cut short.
-        static char text[KE_ENTRY_COUNT * 48 + 256];
+        static char text[(KE_ENTRY_COUNT + WindowEntryCount) * 48 + 256];
         size_t used = (size_t)snprintf(text, sizeof text, "%s\nMissing entry points:", LoadError);
         for (int32_t i = 0; i < count && used < sizeof text; i++)
             used += (size_t)snprintf(text + used, sizeof text - used, "%s %s", i ? "," : "", missing[i]);
         MessageBoxA(0, text, "Error", MB_OK | MB_ICONERROR);
         return false;
     }
+    Plat_WindowSystem = BoundWindowSystem;
     return true;
 }
 

@@ -10,18 +10,23 @@
 #undef KE_ENTRY
 #undef KE_SPARE
 
-// The engine's original 201 names, then recording and replay.
-enum { KE_ENTRY_COUNT = 205 };
+// The engine's original 201 names, then recording and replay, then the
+// reason a start failed.
+enum { KE_ENTRY_COUNT = 206 };
+// Bound after them: the four window-system exports (WS_*) the platform layer
+// stands on, installed in Plat_WindowSystem once all are there.
+constexpr int32_t WindowEntryCount = 4;
 
 extern void* EngineLibrary;
 
-// Loads the library at Path and binds every name in order. On a missing
-// library, or one that lacks an entry point the game calls, shows the error
-// box and answers false: the program must then end without touching the engine.
+// Loads the library at Path and binds every name in order, then the
+// window-system exports. On a missing library, or one that lacks an entry
+// point the game calls or a window-system export, shows the error box naming
+// them and answers false: the program must then end without touching the engine.
 bool BindEngine(const char* Path);
 
-// Fills Names with up to Max names of called entry points that are still
-// unbound; answers how many there are.
+// Fills Names with up to Max names of called entry points and window-system
+// exports that are still unbound; answers how many there are.
 int32_t MissingEngineEntries(const char** Names, int32_t Max);
 
 // Name of binding slot i (0..KE_ENTRY_COUNT - 1), in binding order.

@@ -9,6 +9,7 @@
 #include "game_folder.h"
 #include "gui.h"
 #include "kesta_bind.h"
+#include "startup.h"
 
 enum {
     KeyEscape = 27,
@@ -204,5 +205,10 @@ int main(void)
     KE_RegProcedure(KE_PROC_QUIT, GalleryQuit);
     KE_ChangeScreenOptions(800, 600, 32, 0, 1, 0);
     KE_Init(16, 0);
+    const char* startError = KE_StartError();
+    if (startError != nullptr) {
+        ShowError(startError);
+        return 1;
+    }
     return 0;
 }

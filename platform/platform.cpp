@@ -98,28 +98,11 @@ static std::string NativeLibraryPath(const char* FileName)
     return path;
 }
 
-template <typename F>
-static void Take(void* Module, const char* Name, F& Slot)
-{
-    Slot = reinterpret_cast<F>(Plat_Loader.Symbol(Module, Name));
-}
-
 HMODULE LoadLibraryA(const char* FileName)
 {
     if (FileName == nullptr)
         return nullptr;
-    void* module = Plat_Loader.Open(NativeLibraryPath(FileName).c_str());
-    if (module == nullptr)
-        return nullptr;
-    // The engine library is also the window system this platform stands on.
-    TWindowSystem ws = {};
-    Take(module, "WS_GetCursorPos", ws.GetCursorPos);
-    Take(module, "WS_GetWindowRect", ws.GetWindowRect);
-    Take(module, "WS_GetClipboardText", ws.GetClipboardText);
-    Take(module, "WS_SetClipboardText", ws.SetClipboardText);
-    if (ws.GetCursorPos != nullptr)
-        Plat_WindowSystem = ws;
-    return module;
+    return Plat_Loader.Open(NativeLibraryPath(FileName).c_str());
 }
 
 void* GetProcAddress(HMODULE Module, const char* Name)

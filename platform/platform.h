@@ -62,7 +62,7 @@ int32_t Random(int32_t N);
 // The generator's state, for the world hash: two runs that drew alike agree on it.
 uint64_t Plat_RandomState(void);
 
-// The window system behind the cursor, window and clipboard calls. LoadLibraryA
+// The window system behind the cursor, window and clipboard calls. BindEngine
 // takes it from the engine library; tests install their own.
 struct TWindowSystem {
     int32_t (*GetCursorPos)(int32_t* X, int32_t* Y);

@@ -92,6 +92,26 @@ static bool DummyDriver(void)
     return driver != nullptr && (strcmp(driver, "dummy") == 0 || strcmp(driver, "offscreen") == 0);
 }
 
+// Why the last KE_Init returned without running the game ("" when it ran).
+static char StartError[512];
+
+static void StartFailed(const char* Format, const char* Detail)
+{
+    snprintf(StartError, sizeof StartError, Format, Detail);
+    K_Warn("%s", StartError);
+}
+
+// SDL without a display falls back on a driver that shows nothing. That is
+// wanted for scripted runs and where SDL_VIDEODRIVER asks for it by name;
+// anywhere else the player would get a game nobody can see.
+static bool InvisibleByChance(void)
+{
+    if (Scripted || !DummyDriver())
+        return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked == nullptr || strcasecmp(asked, SDL_GetCurrentVideoDriver()) != 0;
+}
+
 static SDL_Renderer* CreateRenderer(void)
 {
     // Without a display only the software renderer can draw; it still
@@ -109,7 +129,14 @@ static SDL_Renderer* CreateRenderer(void)
 bool K_VideoOpen(void)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        K_Warn("cannot start video: %s", SDL_GetError());
+        StartFailed("cannot open the game's window: no video (%s)", SDL_GetError());
+        return false;
+    }
+    if (InvisibleByChance()) {
+        StartFailed("cannot open the game's window: there is no display (SDL found only its '%s' video driver; "
+                    "set DISPLAY or WAYLAND_DISPLAY, or choose a driver with SDL_VIDEODRIVER)",
+                    SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     uint32_t flags = SDL_WINDOW_SHOWN;
@@ -123,7 +150,7 @@ bool K_VideoOpen(void)
     if (K_Renderer != nullptr)
         Target = SDL_CreateTexture(K_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, K_LogicalW, K_LogicalH);
     if (Target == nullptr) {
-        K_Warn("cannot open the window: %s", SDL_GetError());
+        StartFailed("cannot open the game's window: %s", SDL_GetError());
         K_VideoClose();
         return false;
     }
@@ -476,6 +503,7 @@ void KE_Init(int32_t, int32_t)
     if (Running)
         return;
     Quit = false;
+    StartError[0] = 0;
     ViewerEnded = false;
     Paused = false;
     Fast = false;
@@ -516,6 +544,11 @@ void K_ReleaseLoaded(void)
     K_FontsFree();
     K_TexturesFree();
     K_SoundShutdown();
+}
+
+const char* KE_StartError(void)
+{
+    return StartError[0] != 0 ? StartError : nullptr;
 }
 
 void KE_Quit(void)
@@ -560,6 +593,7 @@ const void* P_GetParams(int32_t Index)
 void K_Reset(void)
 {
     K_ReleaseLoaded();
+    StartError[0] = 0;
     for (TKEProc& p : Procs)
         p = nullptr;
     K_TimersReset();

@@ -31,6 +31,21 @@ static std::string ReadFile(const std::string& Path)
     return s.str();
 }
 
+// "-NAME" in the extra environment takes NAME away.
+static bool Unset(const std::string& Entry)
+{
+    return !Entry.empty() && Entry[0] == '-';
+}
+
+// Whether the extra environment sets or takes away Name.
+static bool Mentions(const std::vector<std::string>& ExtraEnv, const std::string& Name)
+{
+    for (const std::string& e : ExtraEnv)
+        if (e == "-" + Name || e.rfind(Name + "=", 0) == 0)
+            return true;
+    return false;
+}
+
 TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const std::string& Script,
                  double TimeoutSeconds, const std::vector<std::string>& ExtraEnv, const std::vector<std::string>& Args)
 {
@@ -43,16 +58,14 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
         for (const char* o : own)
             ours = ours || v.rfind(o, 0) == 0;
         for (const std::string& x : ExtraEnv)
-            ours = ours || v.rfind(x.substr(0, x.find('=') + 1), 0) == 0;
+            ours = ours || v.rfind(Unset(x) ? x.substr(1) + "=" : x.substr(0, x.find('=') + 1), 0) == 0;
         if (!ours)
             env.push_back(v);
     }
-    env.push_back("SDL_VIDEODRIVER=dummy");
+    if (!Mentions(ExtraEnv, "SDL_VIDEODRIVER"))
+        env.push_back("SDL_VIDEODRIVER=dummy");
     env.push_back("SDL_AUDIODRIVER=dummy");
-    bool dataHomeGiven = false;
-    for (const std::string& x : ExtraEnv)
-        dataHomeGiven = dataHomeGiven || x.rfind("XDG_DATA_HOME=", 0) == 0;
-    if (!dataHomeGiven)
+    if (!Mentions(ExtraEnv, "XDG_DATA_HOME"))
         env.push_back("XDG_DATA_HOME=" + WorkDir + "/data");
     if (!Script.empty()) {
         const std::string path = WorkDir + "/script.txt";
@@ -60,7 +73,8 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
         env.push_back("KESTA_SCRIPT=" + path);
     }
     for (const std::string& e : ExtraEnv)
-        env.push_back(e);
+        if (!Unset(e))
+            env.push_back(e);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());

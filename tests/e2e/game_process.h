@@ -14,7 +14,8 @@ struct TGameRun {
 // audio drivers; Script (if not empty) is written to WorkDir/script.txt and
 // named in KESTA_SCRIPT. The game's own recording goes under WorkDir/data
 // (XDG_DATA_HOME), never into the home folder, unless ExtraEnv says
-// otherwise. The run is killed after TimeoutSeconds.
+// otherwise ("NAME=value" sets, "-NAME" takes a variable away, the video
+// driver included). The run is killed after TimeoutSeconds.
 TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const std::string& Script,
                  double TimeoutSeconds = 60, const std::vector<std::string>& ExtraEnv = {},
                  const std::vector<std::string>& Args = {});

@@ -44,4 +44,28 @@ TEST(Startup, EngineLibraryLackingEntryPointsIsRefusedByName)
     fs::remove_all(dir);
 }
 
+// Without a display SDL falls back on a driver that shows nothing: outside
+// the scripted mode that is a game nobody can see, so it must not start.
+TEST(Startup, NoDisplayEndsWithAClearMessageInsteadOfAnInvisibleGame)
+{
+    const std::string dir = MakeTempDir("nodisplay");
+    fs::create_directory_symlink(std::string(GAME_DIR) + "/Data", dir + "/Data");
+    const TGameRun run = RunGame(GAME_BINARY, dir, "", 30, {"-SDL_VIDEODRIVER", "-DISPLAY", "-WAYLAND_DISPLAY"});
+    EXPECT_FALSE(run.TimedOut) << "ran an invisible game";
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("Night Shaft: cannot open the game's window: there is no display"), std::string::npos) << run.Err;
+    fs::remove_all(dir);
+}
+
+TEST(Startup, AWindowThatCannotBeOpenedEndsWithItsReason)
+{
+    const std::string dir = MakeTempDir("nowindow");
+    fs::create_directory_symlink(std::string(GAME_DIR) + "/Data", dir + "/Data");
+    const TGameRun run = RunGame(GAME_BINARY, dir, "", 30, {"SDL_VIDEODRIVER=no-such-driver"});
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("Night Shaft: cannot open the game's window: no video"), std::string::npos) << run.Err;
+    fs::remove_all(dir);
+}
+
 }  // namespace

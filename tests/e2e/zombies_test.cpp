@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -114,11 +115,12 @@ bool EatenWithin3Games(const std::string& Tag, std::string (*Script)(const std::
         const std::string dir = PlayFolder(tag);
         const TGameRun run = RunGame(GAME_BINARY, dir, Script(tag), 120);
         fs::remove_all(dir);
-        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.ExitCode, 0) << tag << (run.TimedOut ? " timed out\n" : "\n") << run.Err;
         const TPicture over(Shot(tag + "-over"));
-        EXPECT_TRUE(over.Loaded());
+        EXPECT_TRUE(over.Loaded()) << tag;
         if (over.Loaded() && GameOverShown(over) && Check(over))
             return true;
+        printf("%s: no game over with the statistics wanted, played again\n", tag.c_str());
     }
     return false;
 }
@@ -133,10 +135,11 @@ TEST(Zombies, StandingAmongThemAtDifficulty4EndsInTheGameOverScreenWithZombiesCo
 
 TEST(Zombies, FiringAtThemAtDifficulty4ShowsKillsAndHitsOnTheGameOverScreen)
 {
+    // Shots fired, some of them hits (an accuracy above 0), and kills; a game
+    // where the draw left no hit is played again.
     EXPECT_TRUE(EatenWithin3Games("zombies-fight", FightScript, [](const TPicture& Over) {
         EXPECT_FALSE(ShowsZero(Over, ShotsFired));
-        EXPECT_FALSE(ShowsZero(Over, Accuracy)) << "some shots hit";
-        return !ShowsZero(Over, ZombiesKilled);
+        return !ShowsZero(Over, Accuracy) && !ShowsZero(Over, ZombiesKilled);
     }));
 }
 

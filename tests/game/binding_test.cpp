@@ -75,14 +75,17 @@ std::vector<std::string> ListedNames()
 TEST_F(Binding, BindsEveryListedNameInTheListedOrder)
 {
     const std::vector<std::string> listed = ListedNames();
-    // The engine's original 201, then the four of recording and replay.
-    ASSERT_EQ(listed.size(), 205u);
-    ASSERT_EQ(KE_ENTRY_COUNT, 205);
+    // The engine's original 201, the four of recording and replay, and the
+    // reason a start failed.
+    ASSERT_EQ(listed.size(), 206u);
+    ASSERT_EQ(KE_ENTRY_COUNT, 206);
     ASSERT_TRUE(BindEngine("Data\\Engine\\KESTA.dll"));
-    // The loader also asks for the window-system exports; the binding's own
-    // lookups are the last ones.
-    std::vector<std::string> binding(TFakeLoader::Lookups.end() - KE_ENTRY_COUNT, TFakeLoader::Lookups.end());
+    // The entry points in their order, then the window system's four.
+    ASSERT_EQ(TFakeLoader::Lookups.size(), (size_t)KE_ENTRY_COUNT + WindowEntryCount);
+    std::vector<std::string> binding(TFakeLoader::Lookups.begin(), TFakeLoader::Lookups.begin() + KE_ENTRY_COUNT);
     EXPECT_EQ(binding, listed);
+    EXPECT_EQ(std::vector<std::string>(TFakeLoader::Lookups.begin() + KE_ENTRY_COUNT, TFakeLoader::Lookups.end()),
+              (std::vector<std::string>{"WS_GetCursorPos", "WS_GetWindowRect", "WS_GetClipboardText", "WS_SetClipboardText"}));
     for (int i = 0; i < KE_ENTRY_COUNT; i++)
         EXPECT_EQ(EngineEntryName(i), listed[i]) << i;
     EXPECT_EQ(TFakeLoader::OpenedPath, "Data/Engine/KESTA.so");
@@ -105,6 +108,28 @@ TEST_F(Binding, LibraryLackingCalledEntriesIsReportedByName)
     ASSERT_EQ(TFakeLoader::Boxes.size(), 1u);
     EXPECT_EQ(TFakeLoader::Boxes[0],
               "Error: Error while loading KESTA Engine\nMissing entry points: Snd_ChangeParam, M_FindAngle");
+}
+
+TEST_F(Binding, TheWindowSystemIsBoundAndCheckedWithTheEntryPoints)
+{
+    // A library without a clipboard export is refused by name, and the
+    // platform layer keeps no half-bound window system.
+    Plat_WindowSystem = {};
+    TFakeLoader::Missing = {"WS_SetClipboardText"};
+    EXPECT_FALSE(BindEngine("Data\\Engine\\KESTA.dll"));
+    ASSERT_EQ(TFakeLoader::Boxes.size(), 1u);
+    EXPECT_EQ(TFakeLoader::Boxes[0], "Error: Error while loading KESTA Engine\nMissing entry points: WS_SetClipboardText");
+    EXPECT_EQ(Plat_WindowSystem.GetCursorPos, nullptr);
+
+    // A whole library installs all four.
+    TFakeLoader::Missing.clear();
+    TFakeLoader::Boxes.clear();
+    ASSERT_TRUE(BindEngine("Data\\Engine\\KESTA.dll"));
+    EXPECT_EQ((void*)Plat_WindowSystem.GetCursorPos, (void*)&TFakeLoader::Dummy);
+    EXPECT_EQ((void*)Plat_WindowSystem.GetWindowRect, (void*)&TFakeLoader::Dummy);
+    EXPECT_EQ((void*)Plat_WindowSystem.GetClipboardText, (void*)&TFakeLoader::Dummy);
+    EXPECT_EQ((void*)Plat_WindowSystem.SetClipboardText, (void*)&TFakeLoader::Dummy);
+    Plat_WindowSystem = {};
 }
 
 TEST_F(Binding, LibraryLackingOnlySpareEntriesIsAccepted)

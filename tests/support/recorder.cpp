@@ -57,7 +57,7 @@ TRecArg A(float V) { return {(double)V, Num(V)}; }
 TRecArg A(bool V) { return {V ? 1.0 : 0.0, V ? "1" : "0"}; }
 TRecArg A(const char* V) { return {0, V ? "\"" + Utf8(V) + "\"" : "null"}; }
 TRecArg A(const void* Handle) { return {0, Rec_HandleName(Handle)}; }
-TRecArg A(TKEProc) { return {0, "proc"}; }
+TRecArg A(TKEProc V) { return {0, "proc", V}; }
 
 template <typename T>
 void PutOne(std::vector<TRecArg>& Out, T Value)
@@ -115,6 +115,8 @@ const char* F_KE_ReplayOpen(const char* FileName, uint32_t* Seed)
     return nullptr;
 }
 const char* F_KE_ReplayError(void) { return nullptr; }
+std::string StartError;
+const char* F_KE_StartError(void) { return StartError.empty() ? nullptr : StartError.c_str(); }
 void F_KE_Checkpoint(uint32_t Hash) { Log("KE_Checkpoint", (int32_t)Hash); }
 void F_KE_ChangeScreenOptions(int32_t W, int32_t H, int32_t B, int32_t F, int32_t R, int32_t Rf)
 {
@@ -326,6 +328,7 @@ void Rec_Install(void)
     WheelUps = WheelDowns = 0;
     CursorX = CursorY = 0;
     QuitCalled = false;
+    StartError.clear();
     Clipboard.clear();
     ClipboardHasText = false;
     TextWidthPerByte = 10.0f;
@@ -441,6 +444,11 @@ std::string Rec_HandleName(const void* Handle)
         return "null";
     auto n = HandleNames.find(Handle);
     return n == HandleNames.end() ? "unknown" : n->second;
+}
+
+void Rec_SetStartError(const std::string& Text)
+{
+    StartError = Text;
 }
 
 bool Rec_QuitCalled(void) { return QuitCalled; }

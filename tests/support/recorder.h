@@ -19,6 +19,7 @@ typedef std::vector<std::string> Lines;
 struct TRecArg {
     double Num = 0;       // numbers, booleans, the four fields of a rectangle
     std::string Text;     // as printed: numbers in %g, texts quoted (as UTF-8), handles by their file
+    TKEProc Proc = nullptr;   // a procedure handed to the engine ("proc" in Text)
 };
 
 struct TRecCall {
@@ -64,6 +65,8 @@ std::string Rec_HandleName(const void* Handle); // the file behind a handle, "nu
 
 // Engine state the fakes keep.
 bool Rec_QuitCalled(void);
+// What KE_StartError answers ("" : nullptr, a start that went well).
+void Rec_SetStartError(const std::string& Text);
 std::string Rec_ClipboardText(void);
 
 // GUI_DrawText output read back from its glyph draws on "Data/Gui/Thefont.tga":

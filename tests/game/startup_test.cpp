@@ -1,0 +1,98 @@
+// The program's start-up sequence as the engine sees it, and how a start the
+// engine could not make ends.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ambient.h"
+#include "assets.h"
+#include "files.h"
+#include "flow.h"
+#include "platform.h"
+#include "recorder.h"
+#include "scene.h"
+#include "startup.h"
+
+namespace {
+
+std::vector<std::string> Boxes;
+
+class Startup : public ::testing::Test {
+protected:
+    TTempFolder Folder;
+    void SetUp() override
+    {
+        Rec_Install();
+        Boxes.clear();
+        Plat_Loader.Message = [](const char* Text, const char* Caption) { Boxes.push_back(std::string(Caption) + ": " + Text); };
+        setenv("XDG_DATA_HOME", (Folder.Path.string() + "/data").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("XDG_DATA_HOME");
+        Plat_RestoreLoader();
+    }
+};
+
+// The calls that set the engine up, in the order they were made.
+std::vector<TRecCall> SetUpCalls(void)
+{
+    std::vector<TRecCall> out;
+    for (const TRecCall& c : Rec_Calls())
+        for (const char* name : {"Timer_Create", "KE_RegProcedure", "KE_ChangeScreenOptions", "KE_ShowCursor",
+                                 "KE_RecordStart", "KE_Init"})
+            if (c.Name == name)
+                out.push_back(c);
+    return out;
+}
+
+TEST_F(Startup, TimersProceduresWindowCursorAndRecordingComeBeforeTheLoop)
+{
+    EXPECT_EQ(RunGame(), 0);
+    const std::vector<TRecCall> calls = SetUpCalls();
+    Lines names;
+    for (const TRecCall& c : calls)
+        names.push_back(c.Name);
+    ASSERT_EQ(names, (Lines{"Timer_Create", "Timer_Create", "Timer_Create", "KE_RegProcedure", "KE_RegProcedure",
+                            "KE_RegProcedure", "KE_ChangeScreenOptions", "KE_ShowCursor", "KE_RecordStart", "KE_Init"}));
+
+    // The tick every 10 ms, then the two slow timers, each with flags 4.
+    const struct {
+        TKEProc Proc;
+        int32_t Period;
+    } timers[] = {{TickAndCheck, 10}, {GameTimer64, 64}, {GameTimer1s, 1000}};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(calls[i].Args[0].Proc, timers[i].Proc) << i;
+        EXPECT_EQ(calls[i].Num(1), timers[i].Period) << i;
+        EXPECT_EQ(calls[i].Num(2), 4) << i;
+    }
+    // Init, draw and quit under the engine's kinds.
+    const struct {
+        int32_t Kind;
+        TKEProc Proc;
+    } procs[] = {{KE_PROC_INIT, GameInit}, {KE_PROC_DRAW, GameDraw}, {KE_PROC_QUIT, GameQuit}};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(calls[3 + i].Num(0), procs[i].Kind) << i;
+        EXPECT_EQ(calls[3 + i].Args[1].Proc, procs[i].Proc) << i;
+    }
+    EXPECT_EQ(calls[6].Str(), "KE_ChangeScreenOptions(800, 600, 32, 0, 1, 0)");
+    EXPECT_EQ(calls[7].Str(), "KE_ShowCursor(0)");
+    EXPECT_EQ(calls[8].Text(0), "\"" + Folder.Path.string() + "/data/nightshaft/last.demo\"");
+    EXPECT_EQ(calls[9].Str(), "KE_Init(16, 0)");
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(Startup, AStartTheEngineCouldNotMakeEndsWithItsWholeReason)
+{
+    // Longer than any fixed buffer a message ever went through, with a
+    // Cyrillic word at the very end.
+    const std::string reason = "cannot open the game's window: " + std::string(4000, 'x') + " окно";
+    Rec_SetStartError(reason);
+    EXPECT_EQ(RunGame(), 1);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Night Shaft: " + Cp(reason));
+}
+
+}  // namespace
