@@ -1,6 +1,7 @@
 #include "reload.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -160,9 +161,14 @@ void LoadReloadFrames(TWeapon& Weapon)
     Weapon.ReloadFrames = nullptr;
     Weapon.ReloadFrameCount = 0;
     std::string text;
-    long size = 0;
-    if (!FindIniValue(ReloadFile, Weapon.Folder, "Count", text, &size))
+    long size = -1;
+    if (!FindIniValue(ReloadFile, Weapon.Folder, "Count", text, &size)) {
+        // Reloads still work without the file, only the arm stays still: say so.
+        if (size < 0)
+            fprintf(stderr, "nightshaft: cannot read %s (%s): weapon %s reloads without moving the arm\n", ReloadFile,
+                    strerror(errno), Weapon.Folder);
         return;
+    }
     // Every frame the file counts is kept, however many; but a file cannot
     // count more frames than it has bytes, so a damaged Count cannot claim
     // the memory of billions of frames that are not there.

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,10 @@ protected:
         GameDir = tmpl;
         fs::create_directories(GameDir + "/Data/Maps");
         WriteMapBitmap(GameDir + "/Data/Maps/First.bmp", Rows);
+        // A reload file without frames: the arm stays still, as before, and
+        // the game has nothing to warn about.
+        fs::create_directories(GameDir + "/Data/Weapons");
+        std::ofstream(GameDir + "/Data/Weapons/ReloadAnimation.ini") << "; no frames\n";
         HomeDir = fs::current_path();
         ASSERT_EQ(chdir(GameDir.c_str()), 0);
         GameInit();

@@ -60,11 +60,20 @@ TEST_F(Reload, FramesFromTheFile)
         EXPECT_EQ(Frames(c.Ini), c.Expected) << c.What;
 }
 
-TEST_F(Reload, MissingFileGivesNoFrames)
+TEST_F(Reload, MissingFileGivesNoFramesAndSaysSo)
 {
     Weapon.ReloadFrameCount = 5;
+    ::testing::internal::CaptureStderr();
     LoadReloadFrames(Weapon);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Weapon.ReloadFrameCount, 0);
+    EXPECT_NE(said.find("cannot read Data/Weapons/ReloadAnimation.ini (No such file or directory)"), std::string::npos) << said;
+
+    // A file without the weapon's section is no failure to report.
+    WriteFile(IniPath, "[Pistol]\nCount=1\n");
+    ::testing::internal::CaptureStderr();
+    LoadReloadFrames(Weapon);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(Reload, EveryCountedFrameIsKeptHoweverMany)
