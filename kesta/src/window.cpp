@@ -34,6 +34,7 @@ static uint64_t ClockBase = 0;
 static int64_t VirtualUs = 0;
 
 static uint32_t Params[4] = {};
+static const char* OneFrameShot = nullptr;  // where KE_DrawOneFrame's picture goes
 
 enum {
     FRAME_US_CAPPED = 16667,  // about 60 frames a second without vsync
@@ -325,8 +326,19 @@ static void DrawFrame(bool Show = true)
     Call(KE_PROC_DRAW);
     if (Scripted)
         K_ScriptFrameDrawn();
+    if (OneFrameShot != nullptr)
+        K_SaveScreenshot(OneFrameShot);
     K_FrameEnd(Show);
     K_InputFrameDrawn(K_NowUs());
+}
+
+void KE_DrawOneFrame(const char* ScreenshotPath)
+{
+    if (K_Renderer == nullptr)
+        return;
+    OneFrameShot = ScreenshotPath;
+    DrawFrame();
+    OneFrameShot = nullptr;
 }
 
 static void SleepUs(int64_t Us)
