@@ -174,13 +174,13 @@ static void DrawDisc(float X, float Y, float Radius, SDL_Color Color)
     int32_t i = 0;
     while (i < DISCS - 1 && (float)DiscDiameter[i] < 2 * Radius)
         i++;
-    const float w = (float)DiscSheet->Pub.Width, h = (float)DiscSheet->Pub.Height, d = (float)DiscDiameter[i];
-    const float u0 = (float)DiscX[i] / w, u1 = ((float)DiscX[i] + d) / w, v0 = 1 / h, v1 = (1 + d) / h;
     const float xy[8] = {X - Radius, Y - Radius, X + Radius, Y - Radius, X + Radius, Y + Radius, X - Radius, Y + Radius};
-    const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
     const SDL_Rect source = {DiscX[i], 1, DiscDiameter[i], DiscDiameter[i]};
     if (K_SoftwareReady() && K_SoftwareDisc(DiscSheet->Image, i, source, xy, Color))
         return;
+    const float w = (float)DiscSheet->Pub.Width, h = (float)DiscSheet->Pub.Height, d = (float)DiscDiameter[i];
+    const float u0 = (float)DiscX[i] / w, u1 = ((float)DiscX[i] + d) / w, v0 = 1 / h, v1 = (1 + d) / h;
+    const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
     K_BatchQuad(gpu, xy, uv, Color);
 }
 

@@ -40,6 +40,20 @@ static uint32_t* Row(SDL_Surface* S, int32_t Y)
     return (uint32_t*)((uint8_t*)S->pixels + (size_t)Y * (size_t)S->pitch);
 }
 
+// Two 8-bit channels at once, in the low bytes of a word's two halves (red
+// and blue, or alpha and green): each product stays below 65536.
+static inline uint32_t Pairs(uint32_t Argb)
+{
+    return Argb & 0x00FF00FFu;
+}
+
+// Both halves over 255, exactly: (x + 1 + x / 256) / 256 is x / 255 for
+// every x up to 255 * 255.
+static inline uint32_t PairsOver255(uint32_t X)
+{
+    return Pairs((X + 0x00010001u + Pairs(X >> 8)) >> 8);
+}
+
 // SDL's blend of a colour- and alpha-modulated source texel over the frame.
 // What comes out opaque replaces the pixel: that is what the blend gives then.
 static inline void BlendTexel(uint32_t* Dst, uint32_t Texel, SDL_Color Mod)
@@ -47,27 +61,28 @@ static inline void BlendTexel(uint32_t* Dst, uint32_t Texel, SDL_Color Mod)
     uint32_t a = (Texel >> 24) * Mod.a / 255;
     if (a == 0)
         return;
-    uint32_t r = ((Texel >> 16) & 0xFF) * Mod.r / 255;
-    uint32_t g = ((Texel >> 8) & 0xFF) * Mod.g / 255;
-    uint32_t b = (Texel & 0xFF) * Mod.b / 255;
+    uint32_t r = (Texel >> 16) & 0xFF, g = (Texel >> 8) & 0xFF, b = Texel & 0xFF;
+    if (Mod.r != 255 || Mod.g != 255 || Mod.b != 255) {
+        r = r * Mod.r / 255;
+        g = g * Mod.g / 255;
+        b = b * Mod.b / 255;
+    }
     if (a == 255) {
         *Dst = 0xFF000000u | r << 16 | g << 8 | b;
         return;
     }
-    r = r * a / 255;
-    g = g * a / 255;
-    b = b * a / 255;
+    // Premultiplied by alpha, then the pixel's share added: red and blue side by side.
     const uint32_t d = *Dst, keep = 255 - a;
-    r += keep * ((d >> 16) & 0xFF) / 255;
-    g += keep * ((d >> 8) & 0xFF) / 255;
-    b += keep * (d & 0xFF) / 255;
-    a += keep * (d >> 24) / 255;
-    *Dst = a << 24 | r << 16 | g << 8 | b;
+    const uint32_t redBlue = PairsOver255((r << 16 | b) * a) + PairsOver255(Pairs(d) * keep);
+    const uint32_t alphaGreen = PairsOver255(Pairs(d >> 8) * keep);
+    g = g * a / 255 + (alphaGreen & 0xFF);
+    a += alphaGreen >> 16;
+    *Dst = a << 24 | redBlue | g << 8;
 }
 
 // SDL's own quicker blend for a copy made without tint or fading (its x86
 // blitter): each channel of the texel and of the pixel weighed by alpha and
-// 255 - alpha, each product over 256 on its own.
+// 255 - alpha, each product over 256 on its own; alpha itself weighs 255.
 static inline void BlendUntinted(uint32_t* Dst, uint32_t Texel)
 {
     const uint32_t a = Texel >> 24;
@@ -78,10 +93,10 @@ static inline void BlendUntinted(uint32_t* Dst, uint32_t Texel)
         return;
     }
     const uint32_t d = *Dst, keep = 255 - a;
-    uint32_t out = ((a * 255) >> 8) + (((d >> 24) * keep) >> 8);
-    for (int32_t shift = 16; shift >= 0; shift -= 8)
-        out = out << 8 | (((((Texel >> shift) & 0xFF) * a) >> 8) + ((((d >> shift) & 0xFF) * keep) >> 8));
-    *Dst = out;
+    const uint32_t redBlue = Pairs((Pairs(Texel) * a) >> 8) + Pairs((Pairs(d) * keep) >> 8);
+    const uint32_t green = ((((Texel >> 8) & 0xFF) * a) >> 8) + ((((d >> 8) & 0xFF) * keep) >> 8);
+    const uint32_t alpha = ((a * 255) >> 8) + (((d >> 24) * keep) >> 8);
+    *Dst = alpha << 24 | redBlue | green << 8;
 }
 
 static SDL_Surface* DiscMask(SDL_Surface* Sheet, int32_t Disc, const SDL_Rect& Source, int32_t W, int32_t H)
@@ -157,24 +172,48 @@ static bool TopLeft(const KPoint& A, const KPoint& B, bool Clockwise)
     return (A.Y == B.Y && B.X < A.X) || A.Y < B.Y;
 }
 
-// The floor of A / B, for B > 0. Through a double, which is exact while |A|
-// stays below 2^53 (here it is a few pixels times a few texels) and much
-// quicker than a 64-bit integer division.
-static inline int64_t FloorDiv(int64_t A, int64_t B)
+// A divisor used many times: dividing goes through the double of its
+// inverse, a multiplication, and is then put right, so the floor is exact.
+struct KDivisor {
+    int64_t By;
+    double Inverse;
+};
+
+static KDivisor Divisor(int64_t By)
 {
-    const int64_t q = (int64_t)((double)A / (double)B);
-    return q * B > A ? q - 1 : q;
+    return {By, 1.0 / (double)By};
 }
 
-// Narrows First..Last (pixels from the row's left) to those where a weight
-// that starts at W and grows by Step per pixel is not negative; false when
-// none is left.
-static inline bool InsideSpan(int64_t W, int64_t Step, int64_t* First, int64_t* Last)
+// The floor of A / D.By, for D.By > 0.
+static inline int64_t FloorDiv(int64_t A, const KDivisor& D)
 {
-    if (Step > 0)
-        *First = SDL_max(*First, -FloorDiv(W, Step));
-    else if (Step < 0)
-        *Last = SDL_min(*Last, FloorDiv(W, -Step));
+    int64_t q = (int64_t)((double)A * D.Inverse);
+    while (q * D.By > A)
+        q--;
+    while ((q + 1) * D.By <= A)
+        q++;
+    return q;
+}
+
+// One edge of a triangle along a row: its weight grows by Step per pixel.
+struct KEdge {
+    int64_t Step;
+    KDivisor Size;  // |Step|
+};
+
+static KEdge EdgeOf(int64_t Step)
+{
+    return {Step, Divisor(Step < 0 ? -Step : Step)};
+}
+
+// Narrows First..Last (pixels from the row's left) to those where the edge's
+// weight, W at the row's left, is not negative; false when none is left.
+static inline bool InsideSpan(int64_t W, const KEdge& E, int64_t* First, int64_t* Last)
+{
+    if (E.Step > 0)
+        *First = SDL_max(*First, -FloorDiv(W, E.Size));
+    else if (E.Step < 0)
+        *Last = SDL_min(*Last, FloorDiv(W, E.Size));
     else if (W < 0)
         return false;
     return *First <= *Last;
@@ -183,29 +222,29 @@ static inline bool InsideSpan(int64_t W, int64_t Step, int64_t* First, int64_t* 
 // A texel coordinate along a row: the quotient of a numerator that grows by
 // a fixed step over the area, kept as quotient and remainder so a pixel
 // costs no division.
-struct TexelWalk {
-    int64_t At, Rest, StepAt, StepRest, Area;
+struct KWalk {
+    int64_t At, Rest;
 };
 
-static inline TexelWalk StartWalk(int64_t Numerator, int64_t Step, int64_t Area)
+static inline KWalk StartWalk(int64_t Numerator, const KDivisor& Area)
 {
-    const int64_t at = FloorDiv(Numerator, Area), stepAt = FloorDiv(Step, Area);
-    return {at, Numerator - at * Area, stepAt, Step - stepAt * Area, Area};
+    const int64_t at = FloorDiv(Numerator, Area);
+    return {at, Numerator - at * Area.By};
 }
 
-static inline void Step(TexelWalk* W)
+// Without a branch: which way it goes changes from pixel to pixel.
+static inline void Step(KWalk* W, const KWalk& By, int64_t Area)
 {
-    W->At += W->StepAt;
-    W->Rest += W->StepRest;
-    if (W->Rest >= W->Area) {
-        W->Rest -= W->Area;
-        W->At++;
-    }
+    W->Rest += By.Rest;
+    const int64_t carry = W->Rest >= Area;
+    W->At += By.At + carry;
+    W->Rest -= carry * Area;
 }
 
 // One textured triangle by SDL's software rules: the pixels whose centres
 // lie inside, each taking the texel its barycentric weights point at
-// (truncated), the far texel row and column pulled one in.
+// (truncated), the far texel row and column pulled one in. The texel corners
+// lie in the picture, so every texel between them does.
 static void TexturedTriangle(SDL_Surface* Image, const KPoint (&D)[3], KPoint (&S)[3], SDL_Color Color)
 {
     int64_t area = Cross(D[0], D[1], D[2].X, D[2].Y);
@@ -218,6 +257,8 @@ static void TexturedTriangle(SDL_Surface* Image, const KPoint (&D)[3], KPoint (&
             s.X--;
         if (maxV > minV && s.Y == maxV)
             s.Y--;
+        if (s.X < 0 || s.Y < 0 || s.X >= Image->w || s.Y >= Image->h)
+            return;
     }
     const int64_t minX = SDL_min(D[0].X, SDL_min(D[1].X, D[2].X)), maxX = SDL_max(D[0].X, SDL_max(D[1].X, D[2].X));
     const int64_t minY = SDL_min(D[0].Y, SDL_min(D[1].Y, D[2].Y)), maxY = SDL_max(D[0].Y, SDL_max(D[1].Y, D[2].Y));
@@ -241,24 +282,24 @@ static void TexturedTriangle(SDL_Surface* Image, const KPoint (&D)[3], KPoint (&
     const int64_t bias2 = TopLeft(D[0], D[1], clockwise) ? 0 : -1;
     // The texel coordinates times the area, and their steps per pixel across.
     const int64_t u0 = S[0].X - S[2].X, u1 = S[1].X - S[2].X, v0 = S[0].Y - S[2].Y, v1 = S[1].Y - S[2].Y;
-    const int64_t uX = w0X * u0 + w1X * u1, vX = w0X * v0 + w1X * v1;
+    const KDivisor byArea = Divisor(area);
+    const KWalk uStep = StartWalk(w0X * u0 + w1X * u1, byArea), vStep = StartWalk(w0X * v0 + w1X * v1, byArea);
+    const KEdge edge0 = EdgeOf(w0X), edge1 = EdgeOf(w1X), edge2 = EdgeOf(w2X);
     // Kept apart from the surface: the frame's stores could alias its fields.
     const uint8_t* texels = (const uint8_t*)Image->pixels;
-    const int64_t pitch = Image->pitch, texW = Image->w, texH = Image->h;
+    const int64_t pitch = Image->pitch;
     // Untinted and opaque, an opaque texel is simply copied: the blend gives that.
     const bool plain = Color.r == 255 && Color.g == 255 && Color.b == 255 && Color.a == 255;
     for (int64_t y = top; y < bottom; y++, w0Row += w0Y, w1Row += w1Y, w2Row += w2Y) {
         int64_t first = 0, last = right - 1 - left;
-        if (!InsideSpan(w0Row + bias0, w0X, &first, &last) || !InsideSpan(w1Row + bias1, w1X, &first, &last) ||
-            !InsideSpan(w2Row + bias2, w2X, &first, &last))
+        if (!InsideSpan(w0Row + bias0, edge0, &first, &last) || !InsideSpan(w1Row + bias1, edge1, &first, &last) ||
+            !InsideSpan(w2Row + bias2, edge2, &first, &last))
             continue;
         const int64_t w0 = w0Row + first * w0X, w1 = w1Row + first * w1X;
-        TexelWalk u = StartWalk(w0 * u0 + w1 * u1 + S[2].X * area, uX, area);
-        TexelWalk v = StartWalk(w0 * v0 + w1 * v1 + S[2].Y * area, vX, area);
+        KWalk u = StartWalk(w0 * u0 + w1 * u1 + S[2].X * area, byArea);
+        KWalk v = StartWalk(w0 * v0 + w1 * v1 + S[2].Y * area, byArea);
         uint32_t* to = Row(K_Frame, (int32_t)y) + left;
-        for (int64_t j = first; j <= last; j++, Step(&u), Step(&v)) {
-            if (u.At < 0 || v.At < 0 || u.At >= texW || v.At >= texH)
-                continue;
+        for (int64_t j = first; j <= last; j++, Step(&u, uStep, area), Step(&v, vStep, area)) {
             const uint32_t texel = ((const uint32_t*)(texels + v.At * pitch))[u.At];
             if (plain && texel >= 0xFF000000u)
                 to[j] = texel;
@@ -270,9 +311,13 @@ static void TexturedTriangle(SDL_Surface* Image, const KPoint (&D)[3], KPoint (&
 
 bool K_SoftwareQuad(SDL_Surface* Image, const float Xy[8], const float Uv[8], SDL_Color Color)
 {
-    // An upright quad is a plain copy for SDL: not one for this path.
+    // An upright quad is a plain copy for SDL, and texels from outside the
+    // picture are SDL's business: neither is one for this path.
     if (Image == nullptr || Xy[0] == Xy[2] || Xy[1] == Xy[3])
         return false;
+    for (int32_t i = 0; i < 8; i++)
+        if (!(Uv[i] >= 0 && Uv[i] <= 1))
+            return false;
     CatchUp();
     KPoint d[4], s[4];
     for (int32_t i = 0; i < 4; i++) {
