@@ -18,6 +18,7 @@ enum { MASK_MAX = 16, SHEET_MAX = 8 };
 struct KDiscMask {
     const uint32_t* Sheet;  // the sheet picture it was cut from
     SDL_Surface* Mask;
+    bool White;             // every texel white, only its alpha varies
 };
 static KDiscMask Masks[SHEET_MAX][MASK_MAX + 1][MASK_MAX + 1];
 
@@ -99,11 +100,11 @@ static inline void BlendUntinted(uint32_t* Dst, uint32_t Texel)
     *Dst = alpha << 24 | redBlue | green << 8;
 }
 
-static SDL_Surface* DiscMask(SDL_Surface* Sheet, int32_t Disc, const SDL_Rect& Source, int32_t W, int32_t H)
+static const KDiscMask* DiscMask(SDL_Surface* Sheet, int32_t Disc, const SDL_Rect& Source, int32_t W, int32_t H)
 {
     KDiscMask& m = Masks[Disc][W][H];
     if (m.Mask != nullptr && m.Sheet == (const uint32_t*)Sheet->pixels)
-        return m.Mask;
+        return &m;
     SDL_FreeSurface(m.Mask);
     m.Mask = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
     m.Sheet = (const uint32_t*)Sheet->pixels;
@@ -116,7 +117,11 @@ static SDL_Surface* DiscMask(SDL_Surface* Sheet, int32_t Disc, const SDL_Rect& S
     } else {
         SDL_SoftStretchLinear(Sheet, &Source, m.Mask, &to);
     }
-    return m.Mask;
+    m.White = true;
+    for (int32_t y = 0; y < H; y++)
+        for (int32_t x = 0; x < W; x++)
+            m.White = m.White && (Row(m.Mask, y)[x] & 0xFFFFFF) == 0xFFFFFF;
+    return &m;
 }
 
 bool K_SoftwareDisc(SDL_Surface* Sheet, int32_t Disc, const SDL_Rect& Source, const float Xy[8], SDL_Color Color)
@@ -130,20 +135,25 @@ bool K_SoftwareDisc(SDL_Surface* Sheet, int32_t Disc, const SDL_Rect& Source, co
     if (dw <= 0 || dh <= 0 || Color.a == 0)
         return true;
     CatchUp();
-    SDL_Surface* mask = DiscMask(Sheet, Disc, Source, dw, dh);
-    if (mask == nullptr)
+    const KDiscMask* disc = DiscMask(Sheet, Disc, Source, dw, dh);
+    if (disc == nullptr)
         return false;
     // The part of the box on the frame.
     const int32_t left = SDL_max(0, -x0), right = SDL_min(dw, K_Frame->w - x0);
     const int32_t top = SDL_max(0, -y0), bottom = SDL_min(dh, K_Frame->h - y0);
-    // A copy without tint or fading takes SDL's quicker blitter.
+    // A copy without tint or fading takes SDL's quicker blitter. A white
+    // texel tinted is the tint itself: only the alpha is left to modulate.
     const bool untinted = Color.r == 255 && Color.g == 255 && Color.b == 255 && Color.a == 255;
+    const uint32_t tint = (uint32_t)Color.r << 16 | (uint32_t)Color.g << 8 | Color.b;
+    const SDL_Color fade = {255, 255, 255, Color.a};
     for (int32_t y = top; y < bottom; y++) {
-        const uint32_t* from = Row(mask, y);
+        const uint32_t* from = Row(disc->Mask, y);
         uint32_t* to = Row(K_Frame, y0 + y) + x0;
         for (int32_t x = left; x < right; x++) {
             if (untinted)
                 BlendUntinted(&to[x], from[x]);
+            else if (disc->White)
+                BlendTexel(&to[x], (from[x] & 0xFF000000u) | tint, fade);
             else
                 BlendTexel(&to[x], from[x], Color);
         }
