@@ -205,30 +205,6 @@ static inline int64_t FloorDiv(int64_t A, const KDivisor& D)
     return q;
 }
 
-// One edge of a triangle along a row: its weight grows by Step per pixel.
-struct KEdge {
-    int64_t Step;
-    KDivisor Size;  // |Step|
-};
-
-static KEdge EdgeOf(int64_t Step)
-{
-    return {Step, Divisor(Step < 0 ? -Step : Step)};
-}
-
-// Narrows First..Last (pixels from the row's left) to those where the edge's
-// weight, W at the row's left, is not negative; false when none is left.
-static inline bool InsideSpan(int64_t W, const KEdge& E, int64_t* First, int64_t* Last)
-{
-    if (E.Step > 0)
-        *First = SDL_max(*First, -FloorDiv(W, E.Size));
-    else if (E.Step < 0)
-        *Last = SDL_min(*Last, FloorDiv(W, E.Size));
-    else if (W < 0)
-        return false;
-    return *First <= *Last;
-}
-
 // A texel coordinate along a row: the quotient of a numerator that grows by
 // a fixed step over the area, kept as quotient and remainder so a pixel
 // costs no division.
@@ -249,6 +225,46 @@ static inline void Step(KWalk* W, const KWalk& By, int64_t Area)
     const int64_t carry = W->Rest >= Area;
     W->At += By.At + carry;
     W->Rest -= carry * Area;
+}
+
+// One edge of a triangle: its weight, W at a row's left pixel, grows by
+// Across per pixel and by Down per row. The row's pixels on its inner side
+// start or end at W / |Across| (floored), walked from row to row like a texel.
+struct KEdge {
+    int64_t W, Across, Down;
+    int64_t Size;      // |Across|
+    KWalk Bound, BoundStep;
+};
+
+static KEdge EdgeOf(int64_t W, int64_t Across, int64_t Down)
+{
+    KEdge e = {W, Across, Down, Across < 0 ? -Across : Across, {}, {}};
+    if (e.Size != 0) {
+        const KDivisor size = Divisor(e.Size);
+        e.Bound = StartWalk(W, size);
+        e.BoundStep = StartWalk(Down, size);
+    }
+    return e;
+}
+
+static inline void NextRow(KEdge* E)
+{
+    E->W += E->Down;
+    if (E->Size != 0)
+        Step(&E->Bound, E->BoundStep, E->Size);
+}
+
+// Narrows First..Last (pixels from the row's left) to those on the edge's
+// inner side; false when none is left.
+static inline bool InsideSpan(const KEdge& E, int64_t* First, int64_t* Last)
+{
+    if (E.Across > 0)
+        *First = SDL_max(*First, -E.Bound.At);
+    else if (E.Across < 0)
+        *Last = SDL_min(*Last, E.Bound.At);
+    else if (E.W < 0)
+        return false;
+    return *First <= *Last;
 }
 
 // One textured triangle by SDL's software rules: the pixels whose centres
@@ -294,16 +310,16 @@ static void TexturedTriangle(SDL_Surface* Image, const KPoint (&D)[3], KPoint (&
     const int64_t u0 = S[0].X - S[2].X, u1 = S[1].X - S[2].X, v0 = S[0].Y - S[2].Y, v1 = S[1].Y - S[2].Y;
     const KDivisor byArea = Divisor(area);
     const KWalk uStep = StartWalk(w0X * u0 + w1X * u1, byArea), vStep = StartWalk(w0X * v0 + w1X * v1, byArea);
-    const KEdge edge0 = EdgeOf(w0X), edge1 = EdgeOf(w1X), edge2 = EdgeOf(w2X);
+    KEdge edge0 = EdgeOf(w0Row + bias0, w0X, w0Y), edge1 = EdgeOf(w1Row + bias1, w1X, w1Y);
+    KEdge edge2 = EdgeOf(w2Row + bias2, w2X, w2Y);
     // Kept apart from the surface: the frame's stores could alias its fields.
     const uint8_t* texels = (const uint8_t*)Image->pixels;
     const int64_t pitch = Image->pitch;
     // Untinted and opaque, an opaque texel is simply copied: the blend gives that.
     const bool plain = Color.r == 255 && Color.g == 255 && Color.b == 255 && Color.a == 255;
-    for (int64_t y = top; y < bottom; y++, w0Row += w0Y, w1Row += w1Y, w2Row += w2Y) {
+    for (int64_t y = top; y < bottom; y++, w0Row += w0Y, w1Row += w1Y, NextRow(&edge0), NextRow(&edge1), NextRow(&edge2)) {
         int64_t first = 0, last = right - 1 - left;
-        if (!InsideSpan(w0Row + bias0, edge0, &first, &last) || !InsideSpan(w1Row + bias1, edge1, &first, &last) ||
-            !InsideSpan(w2Row + bias2, edge2, &first, &last))
+        if (!InsideSpan(edge0, &first, &last) || !InsideSpan(edge1, &first, &last) || !InsideSpan(edge2, &first, &last))
             continue;
         const int64_t w0 = w0Row + first * w0X, w1 = w1Row + first * w1X;
         KWalk u = StartWalk(w0 * u0 + w1 * u1 + S[2].X * area, byArea);
