@@ -314,7 +314,8 @@ static void TexturedTriangle(SDL_Surface* Image, const KPoint (&D)[3], KPoint (&
     KEdge edge2 = EdgeOf(w2Row + bias2, w2X, w2Y);
     // Kept apart from the surface: the frame's stores could alias its fields.
     const uint8_t* texels = (const uint8_t*)Image->pixels;
-    const int64_t pitch = Image->pitch;
+    const int64_t pitch = Image->pitch, pitchTexels = pitch / 4;
+    const int64_t stepTexels = uStep.At + vStep.At * pitchTexels;
     // Untinted and opaque, an opaque texel is simply copied: the blend gives that.
     const bool plain = Color.r == 255 && Color.g == 255 && Color.b == 255 && Color.a == 255;
     for (int64_t y = top; y < bottom; y++, w0Row += w0Y, w1Row += w1Y, NextRow(&edge0), NextRow(&edge1), NextRow(&edge2)) {
@@ -325,12 +326,22 @@ static void TexturedTriangle(SDL_Surface* Image, const KPoint (&D)[3], KPoint (&
         KWalk u = StartWalk(w0 * u0 + w1 * u1 + S[2].X * area, byArea);
         KWalk v = StartWalk(w0 * v0 + w1 * v1 + S[2].Y * area, byArea);
         uint32_t* to = Row(K_Frame, (int32_t)y) + left;
-        for (int64_t j = first; j <= last; j++, Step(&u, uStep, area), Step(&v, vStep, area)) {
-            const uint32_t texel = ((const uint32_t*)(texels + v.At * pitch))[u.At];
-            if (plain && texel >= 0xFF000000u)
-                to[j] = texel;
+        // The texel walked by its address: a step of u moves it along a row
+        // of texels, a step of v down the rows; each carry one further.
+        const uint32_t* texel = (const uint32_t*)(texels + v.At * pitch) + u.At;
+        for (int64_t j = first;; j++) {
+            if (plain && *texel >= 0xFF000000u)
+                to[j] = *texel;
             else
-                BlendTexel(&to[j], texel, Color);
+                BlendTexel(&to[j], *texel, Color);
+            if (j == last)
+                break;
+            u.Rest += uStep.Rest;
+            v.Rest += vStep.Rest;
+            const int64_t carryU = u.Rest >= area, carryV = v.Rest >= area;
+            u.Rest -= area & -carryU;
+            v.Rest -= area & -carryV;
+            texel += stepTexels + carryU + (pitchTexels & -carryV);
         }
     }
 }
