@@ -49,7 +49,7 @@ static PSound LoadNumberedSound(const char* Stem, int32_t Number, int32_t Overla
     return Snd_LoadFromFile(path, Overlap);
 }
 
-static void PlaceRain(void)
+void PlaceRain(void)
 {
     for (TRainDrop& drop : RainDrops) {
         drop.X = Random(1400) - 600;

@@ -20,6 +20,9 @@ extern PSound SndTakeWeapon, SndInfected;
 // Registered with the engine as the initialise procedure.
 void GameInit(void);
 
+// Scatters the rain drops over the screen and above it, as at start.
+void PlaceRain(void);
+
 // Set by GameInit when the level could not be loaded: it has shown why and
 // asked the engine to quit, and the program ends with a failure code.
 extern bool GameInitFailed;

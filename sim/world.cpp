@@ -6,6 +6,7 @@
 
 #include "kesta_bind.h"
 #include "fpu.h"
+#include "items.h"
 #include "platform.h"
 
 TPlayer Player;
@@ -170,5 +171,6 @@ void ResetWorld(void)
     GameState = StateIntro;
     IntroTicks = BossCount = SpawnDelay = LightningTimer = AttackMusicTimer = WalkPhase = 0;
     PrevFireButton = false;
+    PlayerRiding = false;
     ViewOriginX = ViewOriginY = 0;
 }

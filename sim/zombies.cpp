@@ -82,6 +82,12 @@ static bool GoodSpawnPoint(const TSpawnPoint& P)
     return fabsl(P.X - (long double)Player.X) > SpawnFarX && fabsl(P.Y - (long double)Player.Y) < SpawnNearY;
 }
 
+int32_t ZombieStartHealth(int32_t Class)
+{
+    return Round((long double)ZombieClasses[Class].Health * DifficultyRow().HealthFactor *
+                 LevelRow().ZombieHealthFactor);
+}
+
 // Far to the side and at about the player's height, out of his sight.
 static const TSpawnPoint& ChooseSpawnPoint(void)
 {
@@ -127,8 +133,7 @@ void SpawnZombies(void)
     z->Mode = ModeWandering;
     z->WalkPhase = 360;
     z->HasPalm = true;
-    z->MaxHealth = z->Health = Round((long double)ZombieClasses[z->Class].Health * DifficultyRow().HealthFactor *
-                                     LevelRow().ZombieHealthFactor);
+    z->MaxHealth = z->Health = ZombieStartHealth(z->Class);
     SpawnDelay = Random(2) + 2;
 }
 

@@ -11,6 +11,9 @@ void SpawnZombies(void);            // 64 ms timer
 // tile; any wall cell on the way (or a cell off the map) blocks it.
 bool CanSee(int32_t Index);
 
+// Health a new zombie of Class comes with, at the player's difficulty and level.
+int32_t ZombieStartHealth(int32_t Class);
+
 // Living bosses allowed at once on the player's level row.
 int32_t BossLimit(void);
 

@@ -23,3 +23,9 @@ KESTA_API int32_t WS_GetWindowRect(uint32_t Window, int32_t* Left, int32_t* Top,
 // when Buffer is given, copies at most Size - 1 bytes of it and a zero.
 KESTA_API int32_t WS_GetClipboardText(char* Buffer, int32_t Size);
 KESTA_API int32_t WS_SetClipboardText(const char* Text);             // 1 on success
+
+// One frame as the main loop draws it (the draw procedure, the batch's flush,
+// the present), called from inside the init procedure; with a path, the
+// logical picture is also written there as a PNG. For the frame benchmark and
+// the picture tests, which reach it by name: the game never binds it.
+KESTA_API void KE_DrawOneFrame(const char* ScreenshotPath);

@@ -20,8 +20,10 @@ SDL_Color K_Colour(int32_t Color, int32_t Alpha)
 
 void K_BatchFlush(void)
 {
-    if (IndexCount > 0 && K_Renderer != nullptr)
+    if (IndexCount > 0 && K_Renderer != nullptr) {
         SDL_RenderGeometry(K_Renderer, BatchTexture, Vertices, VertexCount, Indices, IndexCount);
+        K_RendererBehind = true;
+    }
     VertexCount = 0;
     IndexCount = 0;
 }
@@ -125,6 +127,11 @@ static const int32_t DiscDiameter[DISCS] = {4, 8, 16, 32, 64, 128};
 static int32_t DiscX[DISCS];
 static KTexture* DiscSheet = nullptr;
 
+void K_DiscSheetForget(void)
+{
+    DiscSheet = nullptr;
+}
+
 static SDL_Surface* DrawDiscs(void)
 {
     int32_t width = 0;
@@ -167,9 +174,12 @@ static void DrawDisc(float X, float Y, float Radius, SDL_Color Color)
     int32_t i = 0;
     while (i < DISCS - 1 && (float)DiscDiameter[i] < 2 * Radius)
         i++;
+    const float xy[8] = {X - Radius, Y - Radius, X + Radius, Y - Radius, X + Radius, Y + Radius, X - Radius, Y + Radius};
+    const SDL_Rect source = {DiscX[i], 1, DiscDiameter[i], DiscDiameter[i]};
+    if (K_SoftwareReady() && K_SoftwareDisc(DiscSheet->Image, i, source, xy, Color))
+        return;
     const float w = (float)DiscSheet->Pub.Width, h = (float)DiscSheet->Pub.Height, d = (float)DiscDiameter[i];
     const float u0 = (float)DiscX[i] / w, u1 = ((float)DiscX[i] + d) / w, v0 = 1 / h, v1 = (1 + d) / h;
-    const float xy[8] = {X - Radius, Y - Radius, X + Radius, Y - Radius, X + Radius, Y + Radius, X - Radius, Y + Radius};
     const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
     K_BatchQuad(gpu, xy, uv, Color);
 }

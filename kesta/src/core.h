@@ -70,6 +70,9 @@ int64_t K_TimerPeriodUs(int32_t Index);
 void K_BatchQuad(SDL_Texture* Texture, const float Xy[8], const float Uv[8], SDL_Color Color);
 void K_BatchFlush(void);
 void K_BatchReset(void);
+// The disc sheet is a texture like any other: when textures are freed, the
+// next disc draws it anew.
+void K_DiscSheetForget(void);
 SDL_Color K_Colour(int32_t Color, int32_t Alpha);
 
 // ---------------------------------------------------------------- textures (textures.cpp)
@@ -100,6 +103,26 @@ bool K_FrameRect(const TTexture* Texture, int32_t Frame, float* X, float* Y, flo
 void K_DrawTexels(KTexture* Texture, float X, float Y, float W, float H, float Sx, float Sy, float Sw, float Sh,
                   int32_t Alpha, float Angle, int32_t FX, int32_t Color);
 extern int32_t K_ColorMix;
+
+// ---------------------------------------------------------------- own software drawing (software.cpp)
+
+// The logical screen when only SDL's software renderer is there: K_Renderer
+// draws into it, and so do the engine's own paths below. Null on a GPU.
+extern SDL_Surface* K_Frame;
+// Off: everything goes through SDL's renderer, as on a GPU (KESTA_SDL_DRAWING=1);
+// the tests compare the two pictures.
+extern bool K_OwnSoftwarePaths;
+// SDL's renderer may hold drawing that is not on K_Frame yet.
+extern bool K_RendererBehind;
+// The own paths are on and a frame is being drawn into K_Frame.
+bool K_SoftwareReady(void);
+// Disc Disc of the disc sheet (its texels Source, white with alpha) into the
+// quad Xy, tinted Color; false when the shape is not one for this path.
+bool K_SoftwareDisc(SDL_Surface* Sheet, int32_t Disc, const SDL_Rect& Source, const float Xy[8], SDL_Color Color);
+// A turned quad of Image (corners Xy, texture coordinates Uv, as the batch
+// takes them), tinted Color; false for an upright one, which SDL copies.
+bool K_SoftwareQuad(SDL_Surface* Image, const float Xy[8], const float Uv[8], SDL_Color Color);
+void K_SoftwareFree(void);
 
 // ---------------------------------------------------------------- font (font.cpp)
 

@@ -106,6 +106,7 @@ void K_TexturesFree(void)
         delete t;
     }
     Textures.clear();
+    K_DiscSheetForget();
 }
 
 void K_TexturesReleaseGpu(void)
@@ -179,6 +180,8 @@ void K_DrawTexels(KTexture* Texture, float X, float Y, float W, float H, float S
         }
     }
     const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+    if (Angle != 0 && K_SoftwareReady() && K_SoftwareQuad(Texture->Image, xy, uv, K_Colour(Color, Alpha)))
+        return;
     K_BatchQuad(gpu, xy, uv, K_Colour(Color, Alpha));
 }
 

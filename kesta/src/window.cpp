@@ -5,18 +5,20 @@
 
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "core.h"
 
 int32_t K_LogicalW = 800, K_LogicalH = 600;
-SDL_Renderer* K_Renderer = nullptr;
+SDL_Renderer* K_Renderer = nullptr;   // draws the logical screen
 uint32_t K_RendererGeneration = 0;
 uint32_t K_WindowId = 0;
 bool K_InFrame = false;
 
 static SDL_Window* Window = nullptr;
-static SDL_Texture* Target = nullptr;
+static SDL_Renderer* Screen = nullptr;  // the window's; K_Renderer itself on a GPU
+static SDL_Texture* Target = nullptr;   // the logical screen on the window's renderer
 static bool Vsync = false;
 static bool CursorShown = true;
 static bool StartFullscreen = false;
@@ -34,6 +36,7 @@ static uint64_t ClockBase = 0;
 static int64_t VirtualUs = 0;
 
 static uint32_t Params[4] = {};
+static const char* OneFrameShot = nullptr;  // where KE_DrawOneFrame's picture goes
 
 enum {
     FRAME_US_CAPPED = 16667,  // about 60 frames a second without vsync
@@ -126,6 +129,31 @@ static SDL_Renderer* CreateRenderer(void)
     return r;
 }
 
+static bool SoftwareOnly(SDL_Renderer* Renderer)
+{
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// On a GPU the logical screen is a render target of the window's renderer.
+// With only SDL's software renderer it is the engine's own surface, drawn by
+// a software renderer of its own and by the engine's own paths
+// (software.cpp), and handed to the window once a frame.
+static bool OpenLogicalScreen(void)
+{
+    if (!SoftwareOnly(Screen)) {
+        K_Renderer = Screen;
+        Target = SDL_CreateTexture(Screen, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, K_LogicalW, K_LogicalH);
+        return Target != nullptr;
+    }
+    K_Frame = SDL_CreateRGBSurfaceWithFormat(0, K_LogicalW, K_LogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (K_Frame != nullptr)
+        K_Renderer = SDL_CreateSoftwareRenderer(K_Frame);
+    if (K_Renderer != nullptr)
+        Target = SDL_CreateTexture(Screen, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, K_LogicalW, K_LogicalH);
+    return Target != nullptr;
+}
+
 bool K_VideoOpen(void)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -146,10 +174,8 @@ bool K_VideoOpen(void)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     Window = SDL_CreateWindow("Night Shaft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, K_LogicalW, K_LogicalH, flags);
     if (Window != nullptr)
-        K_Renderer = CreateRenderer();
-    if (K_Renderer != nullptr)
-        Target = SDL_CreateTexture(K_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, K_LogicalW, K_LogicalH);
-    if (Target == nullptr) {
+        Screen = CreateRenderer();
+    if (Screen == nullptr || !OpenLogicalScreen()) {
         StartFailed("cannot open the game's window: %s", SDL_GetError());
         K_VideoClose();
         return false;
@@ -157,25 +183,34 @@ bool K_VideoOpen(void)
     SDL_SetTextureScaleMode(Target, SDL_ScaleModeLinear);
     SDL_SetRenderDrawBlendMode(K_Renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    Vsync = SDL_GetRendererInfo(K_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Vsync = SDL_GetRendererInfo(Screen, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_ShowCursor(CursorShown ? SDL_ENABLE : SDL_DISABLE);
     K_WindowId = SDL_GetWindowID(Window);
     K_RendererGeneration++;
     K_BatchReset();
+    const char* sdlOnly = getenv("KESTA_SDL_DRAWING");
+    K_OwnSoftwarePaths = sdlOnly == nullptr || strcmp(sdlOnly, "1") != 0;
     return true;
 }
 
 void K_VideoClose(void)
 {
     K_TexturesReleaseGpu();
+    K_SoftwareFree();
     if (Target != nullptr)
         SDL_DestroyTexture(Target);
-    if (K_Renderer != nullptr)
+    if (K_Renderer != nullptr && K_Renderer != Screen)
         SDL_DestroyRenderer(K_Renderer);
+    if (Screen != nullptr)
+        SDL_DestroyRenderer(Screen);
+    if (K_Frame != nullptr)
+        SDL_FreeSurface(K_Frame);
     if (Window != nullptr)
         SDL_DestroyWindow(Window);
     Target = nullptr;
     K_Renderer = nullptr;
+    Screen = nullptr;
+    K_Frame = nullptr;
     Window = nullptr;
     K_WindowId = 0;
     K_InFrame = false;
@@ -187,26 +222,33 @@ void K_FrameBegin(void)
     if (K_Renderer == nullptr)
         return;
     K_BatchReset();
-    SDL_SetRenderTarget(K_Renderer, Target);
+    if (K_Frame == nullptr)
+        SDL_SetRenderTarget(K_Renderer, Target);
     SDL_SetRenderDrawColor(K_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(K_Renderer);
+    K_RendererBehind = true;
     K_InFrame = true;
 }
 
 // Shows the logical picture, letterboxed: the last frame drawn.
 static void Present(void)
 {
-    if (K_Renderer == nullptr)
+    if (Screen == nullptr)
         return;
-    SDL_SetRenderTarget(K_Renderer, nullptr);
-    SDL_SetRenderDrawColor(K_Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(K_Renderer);
+    if (K_Frame != nullptr) {
+        SDL_RenderFlush(K_Renderer);
+        SDL_UpdateTexture(Target, nullptr, K_Frame->pixels, K_Frame->pitch);
+    } else {
+        SDL_SetRenderTarget(Screen, nullptr);
+    }
+    SDL_SetRenderDrawColor(Screen, 0, 0, 0, 255);
+    SDL_RenderClear(Screen);
     int w = K_LogicalW, h = K_LogicalH;
-    SDL_GetRendererOutputSize(K_Renderer, &w, &h);
+    SDL_GetRendererOutputSize(Screen, &w, &h);
     const KLetterbox box = K_Letterbox(w, h, K_LogicalW, K_LogicalH);
     const SDL_FRect dest = {box.X, box.Y, box.W, box.H};
-    SDL_RenderCopyF(K_Renderer, Target, nullptr, &dest);
-    SDL_RenderPresent(K_Renderer);
+    SDL_RenderCopyF(Screen, Target, nullptr, &dest);
+    SDL_RenderPresent(Screen);
 }
 
 void K_FrameEnd(bool Show)
@@ -352,8 +394,19 @@ static void DrawFrame(bool Show = true)
     Call(KE_PROC_DRAW);
     if (Scripted)
         K_ScriptFrameDrawn();
+    if (OneFrameShot != nullptr)
+        K_SaveScreenshot(OneFrameShot);
     K_FrameEnd(Show);
     K_InputFrameDrawn(K_NowUs());
+}
+
+void KE_DrawOneFrame(const char* ScreenshotPath)
+{
+    if (K_Renderer == nullptr)
+        return;
+    OneFrameShot = ScreenshotPath;
+    DrawFrame();
+    OneFrameShot = nullptr;
 }
 
 static void SleepUs(int64_t Us)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "items.h"
 #include "platform.h"
 #include "recorder.h"
 #include "world.h"
@@ -196,6 +197,7 @@ TEST_F(World, ResetPutsEveryGlobalBackToItsStart)
     GameState = StatePlay;
     IntroTicks = LightningTimer = AttackMusicTimer = BossCount = SpawnDelay = WalkPhase = 3;
     PrevFireButton = true;
+    PlayerRiding = true;
     ViewOriginX = ViewOriginY = 17;
 
     ResetWorld();
@@ -209,6 +211,7 @@ TEST_F(World, ResetPutsEveryGlobalBackToItsStart)
     EXPECT_EQ(GameState, StateIntro);
     EXPECT_EQ(IntroTicks + LightningTimer + AttackMusicTimer + BossCount + SpawnDelay + WalkPhase, 0);
     EXPECT_FALSE(PrevFireButton);
+    EXPECT_FALSE(PlayerRiding);
     EXPECT_EQ(ViewOriginX + ViewOriginY, 0);
 }
 

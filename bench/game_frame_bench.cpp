@@ -1,0 +1,153 @@
+// The play frame at 800 by 600 through the real engine library (bound as the
+// game binds it) under SDL's dummy video driver, so on SDL's software
+// renderer: what a player without a working GPU driver gets. A frame is what
+// the engine's loop does once: the game's GameDraw, the batch's flush, the
+// logical screen handed to the window, the present (KE_DrawOneFrame).
+//
+// BM_PlayFrame: the stress world's frame, the world standing still. Before
+// it, in the same engine and window, the empty play frame of the same level
+// (the same view with every list of the fight emptied; rain and lift stay).
+// The counters give both medians in wall-clock milliseconds and in this
+// thread's processor time (cpu_*), which other loads of a shared machine
+// disturb less, and the stress-to-empty ratio of each. 120 frames a second
+// allow 8.3 ms.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "assets.h"
+#include "kesta_bind.h"
+#include "level.h"
+#include "platform.h"
+#include "scene.h"
+#include "stress_world.h"
+#include "world.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t StressSeed = 20261216;
+constexpr int32_t FramesMeasured = 300;
+
+const bool DummyDrivers = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
+void (*DrawOneFrame)(const char* ScreenshotPath) = nullptr;
+
+// The game folder as working directory, the engine bound and its one-frame
+// entry found, once.
+bool EngineBound(void)
+{
+    static const bool bound = chdir(GAME_DIR) == 0 && BindEngine("Data\\Engine\\KESTA.dll") &&
+                              (DrawOneFrame = (void (*)(const char*))GetProcAddress(EngineLibrary, "KE_DrawOneFrame"));
+    return bound;
+}
+
+double CpuMs(void)
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> Samples)
+{
+    if (Samples.empty())
+        return 0;
+    std::sort(Samples.begin(), Samples.end());
+    return Samples[Samples.size() / 2];
+}
+
+struct TFrameTimes {
+    std::vector<double> Ms, CpuMs;
+};
+
+// One frame, timed on both clocks; answers its wall-clock seconds.
+double TimeFrame(TFrameTimes& Times)
+{
+    const double cpuStart = CpuMs();
+    const Clock::time_point start = Clock::now();
+    DrawOneFrame(nullptr);
+    const std::chrono::duration<double> took = Clock::now() - start;
+    Times.CpuMs.push_back(CpuMs() - cpuStart);
+    Times.Ms.push_back(took.count() * 1e3);
+    return took.count();
+}
+
+// The fight's lists emptied: what the level's play frame draws without it.
+void EmptyTheFight(void)
+{
+    ZombieCount = BulletCount = GrenadeCount = ParticleCount = GibCount = SmokePuffCount = FloatTextCount = 0;
+}
+
+benchmark::State* Current = nullptr;
+
+bool BuildStressWorld(void)
+{
+    if (GameInitFailed || !StressWorldBuild(StressSeed)) {
+        Current->SkipWithError((std::string("the stress world cannot be built: ") + LevelError).c_str());
+        return false;
+    }
+    return true;
+}
+
+// The engine's initialise procedure: the game's own, then the frames.
+void MeasureFrames(void)
+{
+    benchmark::State& state = *Current;
+    ResetGame();
+    GameInit();
+    TFrameTimes empty, stress;
+    if (!BuildStressWorld()) {
+        KE_Quit();
+        return;
+    }
+    EmptyTheFight();
+    for (int32_t i = 0; i < FramesMeasured; i++)
+        TimeFrame(empty);
+    if (BuildStressWorld()) {
+        for (auto _ : state)
+            state.SetIterationTime(TimeFrame(stress));
+        const double ms = Median(stress.Ms), emptyMs = Median(empty.Ms);
+        const double cpuMs = Median(stress.CpuMs), cpuEmptyMs = Median(empty.CpuMs);
+        state.counters["stress_ms"] = ms;
+        state.counters["empty_ms"] = emptyMs;
+        state.counters["ratio"] = ms / emptyMs;
+        state.counters["cpu_stress_ms"] = cpuMs;
+        state.counters["cpu_empty_ms"] = cpuEmptyMs;
+        state.counters["cpu_ratio"] = cpuMs / cpuEmptyMs;
+    }
+    KE_Quit();
+}
+
+void NoProcedure(void)
+{
+}
+
+void BM_PlayFrame(benchmark::State& State)
+{
+    if (!EngineBound()) {
+        State.SkipWithError("the engine library cannot be bound (build the KESTA target)");
+        return;
+    }
+    Current = &State;
+    KE_RegProcedure(KE_PROC_INIT, MeasureFrames);
+    KE_RegProcedure(KE_PROC_DRAW, GameDraw);
+    KE_RegProcedure(KE_PROC_QUIT, NoProcedure);
+    KE_ChangeScreenOptions(800, 600, 32, 0, 1, 0);
+    KE_Init(16, 0);
+    ResetGame();
+}
+BENCHMARK(BM_PlayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(FramesMeasured);
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The play tick in the stress world, and GameInit, on the shipped data through
+// the real engine library (Data/Engine/KESTA.so, bound as the game binds it,
+// under SDL's dummy drivers): the engine's window is opened by KE_Init, the
+// game's initialise procedure loads every asset, and the benchmark runs inside
+// that procedure, as the game's own timers would.
+//
+// BM_StressTick: one GameTick of the stress world per iteration; the world is
+// topped up between ticks, outside the timed part, so every tick is a full
+// one. The counters give the median, the 90th percentile and the slowest
+// tick of the run in wall-clock microseconds, and the median in this thread's
+// processor time (cpu_median_us), which other loads of a shared machine
+// disturb less; the budget is 10,000 (the tick's period).
+// BM_StressTickSteps: the same ticks with every play step timed on its own
+// (the median microseconds of each step), to see where a tick goes.
+// BM_GameInit: GameInit from the shipped Data/ tree, each run in a fresh engine.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "assets.h"
+#include "flow.h"
+#include "gui.h"
+#include "items.h"
+#include "kesta_bind.h"
+#include "level.h"
+#include "stress_world.h"
+#include "world.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t StressSeed = 20261216;
+constexpr int32_t StressTicks = 1000;       // ticks of one run: ten seconds of a heavy fight
+
+const bool DummyDrivers = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
+// The game folder as working directory and the engine bound, once.
+bool EngineBound(void)
+{
+    static const bool bound = chdir(GAME_DIR) == 0 && BindEngine("Data\\Engine\\KESTA.dll");
+    return bound;
+}
+
+void (*Body)(void) = nullptr;
+
+void RunBody(void)
+{
+    Body();
+    KE_Quit();
+}
+
+void NoProcedure(void)
+{
+}
+
+// Runs B as the engine's initialise procedure: the window is open, and
+// everything loaded goes again when KE_Init returns.
+void InsideEngine(void (*B)(void))
+{
+    Body = B;
+    KE_RegProcedure(KE_PROC_INIT, RunBody);
+    KE_RegProcedure(KE_PROC_DRAW, NoProcedure);
+    KE_RegProcedure(KE_PROC_QUIT, NoProcedure);
+    KE_ChangeScreenOptions(800, 600, 32, 0, 1, 0);
+    KE_Init(16, 0);
+}
+
+// This thread's processor time in microseconds.
+double CpuMicroseconds(void)
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+double Microseconds(Clock::duration D)
+{
+    return std::chrono::duration<double, std::micro>(D).count();
+}
+
+// The value at fraction Q of the sorted samples.
+double Quantile(std::vector<double> Samples, double Q)
+{
+    if (Samples.empty())
+        return 0;
+    std::sort(Samples.begin(), Samples.end());
+    return Samples[(size_t)(Q * (double)(Samples.size() - 1) + 0.5)];
+}
+
+benchmark::State* Current = nullptr;
+
+// Loads the game and builds the stress world; false (with the run skipped) when it cannot.
+bool LoadStressWorld(void)
+{
+    ResetGame();
+    GameInit();
+    if (GameInitFailed || !StressWorldBuild(StressSeed)) {
+        Current->SkipWithError((std::string("the stress world cannot be built: ") + LevelError).c_str());
+        return false;
+    }
+    return true;
+}
+
+void TimeTicks(void)
+{
+    benchmark::State& state = *Current;
+    if (!LoadStressWorld())
+        return;
+    std::vector<double> us, cpu;
+    us.reserve(StressTicks);
+    cpu.reserve(StressTicks);
+    for (auto _ : state) {
+        const double cpuStart = CpuMicroseconds();
+        const Clock::time_point start = Clock::now();
+        GameTick();
+        const Clock::duration took = Clock::now() - start;
+        cpu.push_back(CpuMicroseconds() - cpuStart);
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        us.push_back(Microseconds(took));
+        StressWorldRefill();
+    }
+    state.counters["cpu_median_us"] = Quantile(cpu, 0.5);
+    state.counters["median_us"] = Quantile(us, 0.5);
+    state.counters["p90_us"] = Quantile(us, 0.9);
+    state.counters["max_us"] = Quantile(us, 1.0);
+    state.counters["budget_pct"] = Quantile(us, 0.5) / 100;
+    ResetGame();
+}
+
+void BM_StressTick(benchmark::State& State)
+{
+    if (!EngineBound()) {
+        State.SkipWithError("the engine library cannot be bound (build the KESTA target)");
+        return;
+    }
+    Current = &State;
+    InsideEngine(TimeTicks);
+}
+BENCHMARK(BM_StressTick)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(StressTicks)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// RunPlaySteps with a clock round each step; the tick's tail (the fire
+// button's latch, Escape, the toolkit's input) counts as "Tail".
+void TimeSteps(void)
+{
+    benchmark::State& state = *Current;
+    if (!LoadStressWorld())
+        return;
+    std::vector<std::vector<double>> us(PlayStepCount + 1);
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        PlayerRiding = false;
+        Clock::time_point last = start;
+        for (int32_t i = 0; i < PlayStepCount; i++) {
+            const TPlayStep& step = PlaySteps[i];
+            if (!(step.SkippedWhileRiding && PlayerRiding))
+                step.Run();
+            const Clock::time_point now = Clock::now();
+            us[i].push_back(Microseconds(now - last));
+            last = now;
+        }
+        // The rest of GameTick after the play steps.
+        PrevFireButton = Mouse_Down(1);
+        GUI_Input();
+        const Clock::time_point end = Clock::now();
+        us[PlayStepCount].push_back(Microseconds(end - last));
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        StressWorldRefill();
+    }
+    for (int32_t i = 0; i < PlayStepCount; i++)
+        state.counters[PlaySteps[i].Name] = Quantile(us[i], 0.5);
+    state.counters["Tail"] = Quantile(us[PlayStepCount], 0.5);
+    ResetGame();
+}
+
+void BM_StressTickSteps(benchmark::State& State)
+{
+    if (!EngineBound()) {
+        State.SkipWithError("the engine library cannot be bound (build the KESTA target)");
+        return;
+    }
+    Current = &State;
+    InsideEngine(TimeSteps);
+}
+BENCHMARK(BM_StressTickSteps)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(StressTicks);
+
+std::vector<double> InitUs, InitCpuUs;
+
+void TimeGameInit(void)
+{
+    ResetGame();
+    const double cpuStart = CpuMicroseconds();
+    const Clock::time_point start = Clock::now();
+    GameInit();
+    const Clock::duration took = Clock::now() - start;
+    InitCpuUs.push_back(CpuMicroseconds() - cpuStart);
+    Current->SetIterationTime(std::chrono::duration<double>(took).count());
+    InitUs.push_back(Microseconds(took));
+    if (GameInitFailed)
+        Current->SkipWithError("GameInit failed: the shipped level cannot be loaded");
+    ResetGame();
+}
+
+void BM_GameInit(benchmark::State& State)
+{
+    if (!EngineBound()) {
+        State.SkipWithError("the engine library cannot be bound (build the KESTA target)");
+        return;
+    }
+    Current = &State;
+    InitUs.clear();
+    InitCpuUs.clear();
+    for (auto _ : State)
+        InsideEngine(TimeGameInit);
+    State.counters["median_us"] = Quantile(InitUs, 0.5);
+    State.counters["cpu_median_us"] = Quantile(InitCpuUs, 0.5);
+}
+BENCHMARK(BM_GameInit)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
