@@ -2,6 +2,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "fpu.h"
+
 enum {
     TileFloor = 0,
     TileWall = 1,
@@ -35,13 +37,25 @@ bool LoadLevel(const char* Name);
 extern char LevelError[256];
 
 // The cell a world coordinate lies in: Round(V - 0.5).
-int32_t CellOf(long double V);
+inline int32_t CellOf(long double V)
+{
+    return Round(V - 0.5L);
+}
 
 // True when the cell lies outside the map or is a wall.
-bool IsSolidCell(int32_t C, int32_t R);
+inline bool IsSolidCell(int32_t C, int32_t R)
+{
+    if (C < 0 || R < 0 || C >= MapWidth || R >= MapHeight)
+        return true;
+    return MapCell(C, R).Kind == TileWall;
+}
 
 // True when the world point (X, Y) lies outside the map or in a wall cell.
-bool IsWall(float X, float Y);
+// Inline, as the rounding is: every particle asks it every tick.
+inline bool IsWall(float X, float Y)
+{
+    return IsSolidCell(CellOf(X), CellOf(Y));
+}
 
 // Frees the grid (end of program, and tests).
 void FreeLevel(void);

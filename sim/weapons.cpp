@@ -1,5 +1,9 @@
 #include "weapons.h"
 
+#include <math.h>
+
+#include <cmath>
+
 #include "assets.h"
 #include "fpu.h"
 #include "grenades.h"
@@ -402,36 +406,39 @@ static void WallHit(const TBullet& B)
 
 // The head is a circle 12 pixels above the shoulders; a boss's head counts
 // as body, and an ordinary one only every other time.
-static void TestZombies(TBullet& B, bool& Done)
+static void TestZombie(TBullet& B, int32_t J, bool& Done)
 {
-    for (int32_t j = 0; j < ZombieCount && B.HitZombie == -1; j++) {
-        const TZombie& z = Zombies[j];
-        bool body = InZombieBody(z, B.Y, B.X);
-        const float headY = (float)((z.Y - 1.15L) * 16 - 12);
-        if (M_Distance((float)(B.X * 16.0L), (float)(B.Y * 16.0L), (float)(z.X * 16.0L), headY) < HeadRadiusPixels) {
-            if (!ZombieClasses[z.Class].Ordinary || Random(2) != 0)
-                body = true;
-            else {
-                Headshot(B, j);
-                Done = true;
-            }
-        }
-        if (body) {
-            BodyHit(B, j);
+    const TZombie& z = Zombies[J];
+    bool body = InZombieBody(z, B.Y, B.X);
+    const float headY = (float)((z.Y - 1.15L) * 16 - 12);
+    if (M_Distance((float)(B.X * 16.0L), (float)(B.Y * 16.0L), (float)(z.X * 16.0L), headY) < HeadRadiusPixels) {
+        if (!ZombieClasses[z.Class].Ordinary || Random(2) != 0)
+            body = true;
+        else {
+            Headshot(B, J);
             Done = true;
         }
     }
+    if (body) {
+        BodyHit(B, J);
+        Done = true;
+    }
+}
+
+static void TestZombies(TBullet& B, bool& Done)
+{
+    for (int32_t j = 0; j < ZombieCount && B.HitZombie == -1; j++)
+        TestZombie(B, j, Done);
 }
 
 // A hit ends the bullet at the end of this tick, after its remaining sub-steps.
-static bool FlyBullet(TBullet& B)
+// The straightforward flight: every sub-step against every zombie.
+static bool FlyBulletReference(TBullet& B, long double Step)
 {
     bool done = false;
-    B.Life--;
-    const long double step = Random(5) / 200.0L + 0.025L;
     for (int32_t i = 0; i < BulletSubSteps; i++) {
-        B.X = (float)(B.X + M_Cos(B.Angle) * step);
-        B.Y = (float)(B.Y + M_Sin(B.Angle) * step);
+        B.X = (float)(B.X + M_Cos(B.Angle) * Step);
+        B.Y = (float)(B.Y + M_Sin(B.Angle) * Step);
         TestZombies(B, done);
         if (IsWall(B.X, B.Y)) {
             WallHit(B);
@@ -439,6 +446,127 @@ static bool FlyBullet(TBullet& B)
             break;
         }
     }
+    return done;
+}
+
+// ------------------------------------------------------------ broad phase
+//
+// Zombies stand still while the bullets fly (a hit changes health and mood,
+// never a position), and a sub-step test that misses has no effect at all: no
+// random draw, no change. So a bullet need only be tested, at each sub-step,
+// against the zombies it can reach there, in the order of the list; the hits,
+// their order and every draw stay what the full test gives.
+
+// Where a test can succeed, around a zombie's feet: the body box (1 tile wide,
+// 2.3 tall, centred 0.575 above the feet) and the head circle (a quarter tile
+// round, 1.9 above the feet), plus a margin for the rounding of those tests.
+static constexpr long double ReachLeft = 0.5L, ReachRight = 0.5L;
+static constexpr long double ReachUp = 2.15L, ReachDown = 0.575L;
+static constexpr long double TestRounding = 0.01L;
+static constexpr long double SubSteps = BulletSubSteps;
+
+// A zombie in reach of a bullet from sub-step First to Last (1..BulletSubSteps).
+struct TTarget {
+    int32_t Zombie;
+    int32_t First, Last;
+};
+
+// The sub-steps i at which P0 + i * D may lie in [Lo, Hi]; false for none.
+static bool StepRange(long double P0, long double D, long double Lo, long double Hi, long double& First,
+                      long double& Last)
+{
+    if (D == 0) {
+        First = 1;
+        Last = SubSteps;
+        return P0 >= Lo && P0 <= Hi;
+    }
+    long double a = (Lo - P0) / D, b = (Hi - P0) / D;
+    if (D < 0) {
+        const long double t = a;
+        a = b;
+        b = t;
+    }
+    First = a > 1 ? a : 1;
+    Last = b < SubSteps ? b : SubSteps;
+    return First <= Last;
+}
+
+// The bullet's path is P0 + i * D in exact arithmetic; each sub-step rounds
+// the position to a float, which strays by half a unit in the last place at
+// most, so after all sub-steps by less than Slack. A bullet that is not
+// finite meets nobody (every test compares false) and ends on its first
+// sub-step, off the map.
+static int32_t FindTargets(const TBullet& B, long double DX, long double DY, TTarget* Out)
+{
+    const long double x0 = B.X, y0 = B.Y;
+    if (!std::isfinite(x0) || !std::isfinite(y0))
+        return 0;
+    const long double reach = SubSteps * (fabsl(DX) + fabsl(DY));
+    const long double slack = TestRounding + SubSteps * (fabsl(x0) + fabsl(y0) + reach) * 0x1p-23L;
+    int32_t n = 0;
+    for (int32_t j = 0; j < ZombieCount; j++) {
+        const TZombie& z = Zombies[j];
+        long double fx = 0, lx = 0, fy = 0, ly = 0;
+        if (!StepRange(x0, DX, z.X - ReachLeft - slack, z.X + ReachRight + slack, fx, lx) ||
+            !StepRange(y0, DY, z.Y - ReachUp - slack, z.Y + ReachDown + slack, fy, ly))
+            continue;
+        const long double first = fx > fy ? fx : fy, last = lx < ly ? lx : ly;
+        if (first > last)
+            continue;
+        // A sub-step either side, against the rounding of these divisions.
+        Out[n++] = {j, Round(floorl(first)) - 1, Round(ceill(last)) + 1};
+    }
+    return n;
+}
+
+// Within one bullet's flight the map stands still (a wall hit ends the
+// flight), and a point strictly inside cell (c, r) lies in that cell
+// whichever way CellOf rounds: the last answer holds until the bullet leaves.
+struct TCellMemo {
+    int32_t C, R;
+    bool Wall;
+    bool Valid;
+};
+
+static bool WallMemo(TCellMemo& M, float X, float Y)
+{
+    if (M.Valid && X > M.C && X < M.C + 1 && Y > M.R && Y < M.R + 1)
+        return M.Wall;
+    M.C = CellOf(X);
+    M.R = CellOf(Y);
+    M.Wall = IsSolidCell(M.C, M.R);
+    // Off the map the answer is a wall and the flight ends: nothing to keep.
+    M.Valid = !M.Wall;
+    return M.Wall;
+}
+
+static bool FlyBulletQuick(TBullet& B, long double Step)
+{
+    bool done = false;
+    const long double c = M_Cos(B.Angle), s = M_Sin(B.Angle);
+    TTarget targets[ZombieCapacity];
+    const int32_t n = FindTargets(B, c * Step, s * Step, targets);
+    TCellMemo memo{};
+    for (int32_t i = 0; i < BulletSubSteps; i++) {
+        B.X = (float)(B.X + c * Step);
+        B.Y = (float)(B.Y + s * Step);
+        for (int32_t k = 0; k < n && B.HitZombie == -1; k++)
+            if (i + 1 >= targets[k].First && i + 1 <= targets[k].Last)
+                TestZombie(B, targets[k].Zombie, done);
+        if (WallMemo(memo, B.X, B.Y)) {
+            WallHit(B);
+            done = true;
+            break;
+        }
+    }
+    return done;
+}
+
+static bool FlyBullet(TBullet& B)
+{
+    B.Life--;
+    const long double step = Random(5) / 200.0L + 0.025L;
+    const bool done = ReferenceTick ? FlyBulletReference(B, step) : FlyBulletQuick(B, step);
     return done || B.Life <= 0;
 }
 

@@ -38,6 +38,7 @@ int32_t AttackMusicTimer = 0;
 int32_t WalkPhase = 0;
 bool PrevFireButton = false;
 int32_t ViewOriginX = 0, ViewOriginY = 0;
+bool ReferenceTick = false;
 
 void PlaySound(PSound Sound)
 {
@@ -89,16 +90,6 @@ void SpawnGib(bool Fast, bool Smoking, PTexture Texture, float X, float Y)
     g->Angle = Random(360);
     g->Smoking = Smoking;
     g->Life = GibLife;
-}
-
-bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float PY, float PX)
-{
-    return CentreX - HalfW < PX && PX < CentreX + HalfW && CentreY - HalfH < PY && PY < CentreY + HalfH;
-}
-
-bool InZombieBody(const TZombie& Z, float PY, float PX)
-{
-    return InBox(1.15f, 0.5f, (float)(Z.Y - 0.575L), Z.X, PY, PX);
 }
 
 template <typename T, int N>
