@@ -503,9 +503,18 @@ static int32_t FindTargets(const TBullet& B, long double DX, long double DY, TTa
         return 0;
     const long double reach = SubSteps * (fabsl(DX) + fabsl(DY));
     const long double slack = TestRounding + SubSteps * (fabsl(x0) + fabsl(y0) + reach) * 0x1p-23L;
+    // The feet of the zombies that may be in reach anywhere on the flight, in
+    // a box widened by a tile more, for a quick first look in floats (their
+    // rounding is far below that tile).
+    const float left = (float)(fminl(x0, x0 + SubSteps * DX) - slack - ReachRight - 1);
+    const float right = (float)(fmaxl(x0, x0 + SubSteps * DX) + slack + ReachLeft + 1);
+    const float top = (float)(fminl(y0, y0 + SubSteps * DY) - slack - ReachDown - 1);
+    const float bottom = (float)(fmaxl(y0, y0 + SubSteps * DY) + slack + ReachUp + 1);
     int32_t n = 0;
     for (int32_t j = 0; j < ZombieCount; j++) {
         const TZombie& z = Zombies[j];
+        if (z.X < left || z.X > right || z.Y < top || z.Y > bottom)
+            continue;
         long double fx = 0, lx = 0, fy = 0, ly = 0;
         if (!StepRange(x0, DX, z.X - ReachLeft - slack, z.X + ReachRight + slack, fx, lx) ||
             !StepRange(y0, DY, z.Y - ReachUp - slack, z.Y + ReachDown + slack, fy, ly))
@@ -523,35 +532,138 @@ static int32_t FindTargets(const TBullet& B, long double DX, long double DY, TTa
 // flight), and a point strictly inside cell (c, r) lies in that cell
 // whichever way CellOf rounds: the last answer holds until the bullet leaves.
 struct TCellMemo {
-    int32_t C, R;
+    float Left, Top;    // the cell's corner: column and row
     bool Wall;
     bool Valid;
 };
 
 static bool WallMemo(TCellMemo& M, float X, float Y)
 {
-    if (M.Valid && X > M.C && X < M.C + 1 && Y > M.R && Y < M.R + 1)
+    if (M.Valid && X > M.Left && X < M.Left + 1 && Y > M.Top && Y < M.Top + 1)
         return M.Wall;
-    M.C = CellOf(X);
-    M.R = CellOf(Y);
-    M.Wall = IsSolidCell(M.C, M.R);
+    const int32_t c = CellOf(X), r = CellOf(Y);
+    M.Wall = IsSolidCell(c, r);
     // Off the map the answer is a wall and the flight ends: nothing to keep.
+    // On it, the column and row are exact as floats.
     M.Valid = !M.Wall;
+    M.Left = (float)c;
+    M.Top = (float)r;
     return M.Wall;
+}
+
+// A sub-step moves a coordinate V to (float)(V + D), D the long double step.
+// While V and the sum stay inside one binade [2^e, 2^(e+1)) of floats, away
+// from its ends, that rounding is a translation: the sum is rounded first to
+// the long double grid, then to the float grid of spacing u, and V lies on
+// both grids, so V + D rounds to V plus the rounding of D, the same for every
+// V of the binade; only a rounding that ties at a half u would depend on V
+// (ties go to even). So one exact sub-step gives the stride, and the next
+// ones are plain float additions, exact, as long as they land at least u
+// inside the binade: then V + D lies inside it too. Anywhere else, and for a
+// tie, the sub-step is taken the long way and the stride worked out afresh.
+struct TStride {
+    float Step;
+    double PerStep;     // 1 / Step, for the estimate of a run
+    float Low, High;    // the landings at least u inside the binade
+    bool Valid;
+};
+
+static void WorkOutStride(TStride& S, float From, long double Sum, float To)
+{
+    S.Valid = false;
+    if (!std::isfinite(From) || !std::isfinite(To) || From == 0 || !std::isnormal(From))
+        return;
+    int e = 0;
+    frexpf(fabsf(From), &e);                        // |From| in [2^(e-1), 2^e)
+    const float bottom = ldexpf(1, e - 1), u = ldexpf(1, e - 24), top = ldexpf(1, e);
+    const float low = From > 0 ? bottom + u : -(top - u), high = From > 0 ? top - u : -(bottom + u);
+    if (!(To >= low && To <= high))
+        return;
+    const long double d = (Sum - From) / u;         // the step on the long double grid, in u
+    if (d - floorl(d) == 0.5L)
+        return;
+    S.Step = To - From;
+    S.PerStep = 1.0 / S.Step;
+    S.Low = low;
+    S.High = high;
+    S.Valid = true;
+}
+
+static void SubStep(float& V, long double D, TStride& S)
+{
+    if (S.Valid) {
+        const float next = V + S.Step;
+        if (next >= S.Low && next <= S.High) {
+            V = next;
+            return;
+        }
+    }
+    const float from = V;
+    const long double sum = from + D;
+    V = (float)sum;
+    WorkOutStride(S, from, sum, V);
+}
+
+// How many sub-steps V can take by its stride, every landing inside the
+// stride's band and strictly inside the cell (Edge, Edge + 1), at most Most.
+// The landings run one way, so all are inside when the last is; V + m * Step
+// is exact in double (all on one float grid), and so is the check.
+static int32_t FreeRun(float V, const TStride& S, float Edge, int32_t Most)
+{
+    if (!S.Valid)
+        return 0;
+    if (S.Step == 0)
+        return Most;
+    const double v = V, step = S.Step;
+    const double bound = step > 0 ? fmin(S.High, Edge + 1.0) : fmax(S.Low, Edge);
+    const double estimate = (bound - v) * S.PerStep;
+    int32_t m = estimate >= Most ? Most : estimate <= 0 ? 0 : Round(floor(estimate));
+    auto inside = [&](double w) { return w >= S.Low && w <= S.High && w > Edge && w < Edge + 1.0; };
+    while (m > 0 && !inside(v + m * step))
+        m--;
+    return m;
+}
+
+// Sub-steps from i + 1 on in which nothing can happen but the move: no zombie
+// in reach, the same cell (known, not a wall), both strides holding.
+static int32_t QuietRun(const TBullet& B, int32_t I, const TTarget* Targets, int32_t N, const TCellMemo& Memo,
+                        const TStride& SX, const TStride& SY)
+{
+    if (!Memo.Valid)
+        return 0;
+    int32_t most = BulletSubSteps - I;
+    if (B.HitZombie == -1)
+        for (int32_t k = 0; k < N; k++)
+            if (Targets[k].Last >= I + 1 && Targets[k].First - (I + 1) < most)
+                most = Targets[k].First - (I + 1);
+    if (most <= 0)
+        return 0;
+    const int32_t mx = FreeRun(B.X, SX, Memo.Left, most);
+    return mx <= 0 ? 0 : FreeRun(B.Y, SY, Memo.Top, mx);
 }
 
 static bool FlyBulletQuick(TBullet& B, long double Step)
 {
     bool done = false;
     const long double c = M_Cos(B.Angle), s = M_Sin(B.Angle);
+    const long double dx = c * Step, dy = s * Step;
     TTarget targets[ZombieCapacity];
-    const int32_t n = FindTargets(B, c * Step, s * Step, targets);
+    const int32_t n = FindTargets(B, dx, dy, targets);
     TCellMemo memo{};
-    for (int32_t i = 0; i < BulletSubSteps; i++) {
-        B.X = (float)(B.X + c * Step);
-        B.Y = (float)(B.Y + s * Step);
+    TStride strideX{}, strideY{};
+    for (int32_t i = 0; i < BulletSubSteps;) {
+        const int32_t run = QuietRun(B, i, targets, n, memo, strideX, strideY);
+        if (run > 0) {
+            B.X = (float)((double)B.X + run * (double)strideX.Step);
+            B.Y = (float)((double)B.Y + run * (double)strideY.Step);
+            i += run;
+            continue;
+        }
+        i++;
+        SubStep(B.X, dx, strideX);
+        SubStep(B.Y, dy, strideY);
         for (int32_t k = 0; k < n && B.HitZombie == -1; k++)
-            if (i + 1 >= targets[k].First && i + 1 <= targets[k].Last)
+            if (i >= targets[k].First && i <= targets[k].Last)
                 TestZombie(B, targets[k].Zombie, done);
         if (WallMemo(memo, B.X, B.Y)) {
             WallHit(B);
