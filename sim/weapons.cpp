@@ -404,6 +404,21 @@ static void WallHit(const TBullet& B)
         cell.Kind = TileFloor;
 }
 
+// A point a head's radius or more away along either axis is outside the
+// head, whatever the other axis: the engine's distance squares these very
+// differences (taken in double, as here), and squares, sums and the root
+// round monotonically, so it comes to the radius or more too. Asking it
+// only within that square spares a call for nearly every test.
+static bool NearHead(float PX, float PY, float HX, float HY)
+{
+    return fabs((double)PX - HX) < HeadRadiusPixels && fabs((double)PY - HY) < HeadRadiusPixels;
+}
+
+bool InHead(float PX, float PY, float HX, float HY)
+{
+    return NearHead(PX, PY, HX, HY) && M_Distance(PX, PY, HX, HY) < HeadRadiusPixels;
+}
+
 // The head is a circle 12 pixels above the shoulders; a boss's head counts
 // as body, and an ordinary one only every other time.
 static void TestZombie(TBullet& B, int32_t J, bool& Done)
@@ -411,7 +426,7 @@ static void TestZombie(TBullet& B, int32_t J, bool& Done)
     const TZombie& z = Zombies[J];
     bool body = InZombieBody(z, B.Y, B.X);
     const float headY = (float)((z.Y - 1.15L) * 16 - 12);
-    if (M_Distance((float)(B.X * 16.0L), (float)(B.Y * 16.0L), (float)(z.X * 16.0L), headY) < HeadRadiusPixels) {
+    if (InHead((float)(B.X * 16.0L), (float)(B.Y * 16.0L), (float)(z.X * 16.0L), headY)) {
         if (!ZombieClasses[z.Class].Ordinary || Random(2) != 0)
             body = true;
         else {
@@ -436,9 +451,10 @@ static void TestZombies(TBullet& B, bool& Done)
 static bool FlyBulletReference(TBullet& B, long double Step)
 {
     bool done = false;
+    const float c = M_Cos(B.Angle), s = M_Sin(B.Angle);
     for (int32_t i = 0; i < BulletSubSteps; i++) {
-        B.X = (float)(B.X + M_Cos(B.Angle) * Step);
-        B.Y = (float)(B.Y + M_Sin(B.Angle) * Step);
+        B.X = (float)(B.X + c * Step);
+        B.Y = (float)(B.Y + s * Step);
         TestZombies(B, done);
         if (IsWall(B.X, B.Y)) {
             WallHit(B);
