@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "assets.h"
 #include "fpu.h"
@@ -488,15 +489,16 @@ struct TTarget {
 };
 
 // The sub-steps i at which P0 + i * D may lie in [Lo, Hi]; false for none.
-static bool StepRange(long double P0, long double D, long double Lo, long double Hi, long double& First,
-                      long double& Last)
+// PerD is 1 / D: the rounding of the reciprocal is far inside the margin.
+static bool StepRange(long double P0, long double D, long double PerD, long double Lo, long double Hi,
+                      long double& First, long double& Last)
 {
     if (D == 0) {
         First = 1;
         Last = SubSteps;
         return P0 >= Lo && P0 <= Hi;
     }
-    long double a = (Lo - P0) / D, b = (Hi - P0) / D;
+    long double a = (Lo - P0) * PerD, b = (Hi - P0) * PerD;
     if (D < 0) {
         const long double t = a;
         a = b;
@@ -526,14 +528,15 @@ static int32_t FindTargets(const TBullet& B, long double DX, long double DY, TTa
     const float right = (float)(fmaxl(x0, x0 + SubSteps * DX) + slack + ReachLeft + 1);
     const float top = (float)(fminl(y0, y0 + SubSteps * DY) - slack - ReachDown - 1);
     const float bottom = (float)(fmaxl(y0, y0 + SubSteps * DY) + slack + ReachUp + 1);
+    const long double perX = DX != 0 ? 1 / DX : 0, perY = DY != 0 ? 1 / DY : 0;
     int32_t n = 0;
     for (int32_t j = 0; j < ZombieCount; j++) {
         const TZombie& z = Zombies[j];
         if (z.X < left || z.X > right || z.Y < top || z.Y > bottom)
             continue;
         long double fx = 0, lx = 0, fy = 0, ly = 0;
-        if (!StepRange(x0, DX, z.X - ReachLeft - slack, z.X + ReachRight + slack, fx, lx) ||
-            !StepRange(y0, DY, z.Y - ReachUp - slack, z.Y + ReachDown + slack, fy, ly))
+        if (!StepRange(x0, DX, perX, z.X - ReachLeft - slack, z.X + ReachRight + slack, fx, lx) ||
+            !StepRange(y0, DY, perY, z.Y - ReachUp - slack, z.Y + ReachDown + slack, fy, ly))
             continue;
         const long double first = fx > fy ? fx : fy, last = lx < ly ? lx : ly;
         if (first > last)
@@ -557,7 +560,7 @@ static bool WallMemo(TCellMemo& M, float X, float Y)
 {
     if (M.Valid && X > M.Left && X < M.Left + 1 && Y > M.Top && Y < M.Top + 1)
         return M.Wall;
-    const int32_t c = CellOf(X), r = CellOf(Y);
+    const int32_t c = FloatCellOf(X), r = FloatCellOf(Y);
     M.Wall = IsSolidCell(c, r);
     // Off the map the answer is a wall and the flight ends: nothing to keep.
     // On it, the column and row are exact as floats.
@@ -584,19 +587,34 @@ struct TStride {
     bool Valid;
 };
 
+// A power of two as a float, from its exponent field (1..254).
+static float PowerOfTwo(uint32_t Field)
+{
+    const uint32_t bits = Field << 23;
+    float f;
+    memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
 static void WorkOutStride(TStride& S, float From, long double Sum, float To)
 {
     S.Valid = false;
-    if (!std::isfinite(From) || !std::isfinite(To) || From == 0 || !std::isnormal(From))
+    uint32_t bits;
+    memcpy(&bits, &From, sizeof bits);
+    const uint32_t field = (bits >> 23) & 0xFF;    // |From| in [2^(field-127), 2^(field-126))
+    // Near 0 (and for subnormals, infinities, NaN) every sub-step goes the long way.
+    if (field < 24 || field > 253 || !std::isfinite(To))
         return;
-    int e = 0;
-    frexpf(fabsf(From), &e);                        // |From| in [2^(e-1), 2^e)
-    const float bottom = ldexpf(1, e - 1), u = ldexpf(1, e - 24), top = ldexpf(1, e);
+    const float bottom = PowerOfTwo(field), u = PowerOfTwo(field - 23), top = PowerOfTwo(field + 1);
     const float low = From > 0 ? bottom + u : -(top - u), high = From > 0 ? top - u : -(bottom + u);
     if (!(To >= low && To <= high))
         return;
-    const long double d = (Sum - From) / u;         // the step on the long double grid, in u
-    if (d - floorl(d) == 0.5L)
+    // The step on the long double grid, in halves of u: an odd whole number is a tie.
+    const long double halves = 2 * (Sum - From) / u;
+    if (!(fabsl(halves) < 0x1p30L))
+        return;
+    const int32_t h = Round(halves);
+    if (h == halves && h % 2 != 0)
         return;
     S.Step = To - From;
     S.PerStep = 1.0 / S.Step;
