@@ -410,24 +410,48 @@ static void WallHit(const TBullet& B)
 // differences (taken in double, as here), and squares, sums and the root
 // round monotonically, so it comes to the radius or more too. Asking it
 // only within that square spares a call for nearly every test.
-static bool NearHead(float PX, float PY, float HX, float HY)
+static inline bool NearHead(float PX, float PY, float HX, float HY)
 {
     return fabs((double)PX - HX) < HeadRadiusPixels && fabs((double)PY - HY) < HeadRadiusPixels;
 }
 
-bool InHead(float PX, float PY, float HX, float HY)
+static inline bool HitsHead(float PX, float PY, float HX, float HY)
 {
     return NearHead(PX, PY, HX, HY) && M_Distance(PX, PY, HX, HY) < HeadRadiusPixels;
 }
 
+bool InHead(float PX, float PY, float HX, float HY)
+{
+    return HitsHead(PX, PY, HX, HY);
+}
+
 // The head is a circle 12 pixels above the shoulders; a boss's head counts
 // as body, and an ordinary one only every other time.
-static void TestZombie(TBullet& B, int32_t J, bool& Done)
+//
+// Zombies stand still while the bullets fly (a hit changes health and mood,
+// never a position), so what the tests take from a zombie is worked out once
+// a tick: the centre of its body box, and its head's centre in pixels.
+// Sixteen times a float is exact in float as in long double.
+struct TZombieMarks {
+    float BodyY;
+    float HeadX, HeadY;
+};
+static TZombieMarks Marks[ZombieCapacity];
+
+static void MarkZombies(void)
+{
+    for (int32_t j = 0; j < ZombieCount; j++) {
+        const TZombie& z = Zombies[j];
+        Marks[j] = {ZombieBodyCentreY(z), z.X * 16.0f, (float)((z.Y - 1.15L) * 16 - 12)};
+    }
+}
+
+static inline void TestZombie(TBullet& B, int32_t J, bool& Done)
 {
     const TZombie& z = Zombies[J];
-    bool body = InZombieBody(z, B.Y, B.X);
-    const float headY = (float)((z.Y - 1.15L) * 16 - 12);
-    if (InHead((float)(B.X * 16.0L), (float)(B.Y * 16.0L), (float)(z.X * 16.0L), headY)) {
+    const TZombieMarks& m = Marks[J];
+    bool body = InBox(ZombieBodyHalfHeight, ZombieBodyHalfWidth, m.BodyY, z.X, B.Y, B.X);
+    if (HitsHead(B.X * 16.0f, B.Y * 16.0f, m.HeadX, m.HeadY)) {
         if (!ZombieClasses[z.Class].Ordinary || Random(2) != 0)
             body = true;
         else {
@@ -718,6 +742,7 @@ static bool FlyBullet(TBullet& B)
 
 void FlyBullets(void)
 {
+    MarkZombies();
     for (int32_t i = BulletCount - 1; i >= 0; i--)
         if (FlyBullet(Bullets[i]))
             RemoveEntry(Bullets, BulletCount, i);

@@ -211,9 +211,14 @@ inline bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float 
 }
 // The body box of a zombie: 1 tile wide, 2.3 tall, centred 0.575 above its
 // feet. Inline: every bullet sub-step near a zombie asks it.
+constexpr float ZombieBodyHalfHeight = 1.15f, ZombieBodyHalfWidth = 0.5f;
+inline float ZombieBodyCentreY(const TZombie& Z)
+{
+    return (float)(Z.Y - 0.575L);
+}
 inline bool InZombieBody(const TZombie& Z, float PY, float PX)
 {
-    return InBox(1.15f, 0.5f, (float)(Z.Y - 0.575L), Z.X, PY, PX);
+    return InBox(ZombieBodyHalfHeight, ZombieBodyHalfWidth, ZombieBodyCentreY(Z), Z.X, PY, PX);
 }
 
 // Puts every world global back to its program-start value.
