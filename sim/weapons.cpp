@@ -675,7 +675,8 @@ static int32_t FreeRun(float V, const TStride& S, float Edge, int32_t Most)
     const double v = V, step = S.Step;
     const double bound = step > 0 ? fmin(S.High, Edge + 1.0) : fmax(S.Low, Edge);
     const double estimate = (bound - v) * S.PerStep;
-    int32_t m = estimate >= Most ? Most : estimate <= 0 ? 0 : Round(floor(estimate));
+    // A hint only: the check below takes back a landing too far.
+    int32_t m = estimate >= Most ? Most : estimate <= 0 ? 0 : Round(estimate);
     auto inside = [&](double w) { return w >= S.Low && w <= S.High && w > Edge && w < Edge + 1.0; };
     while (m > 0 && !inside(v + m * step))
         m--;
