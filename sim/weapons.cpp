@@ -501,10 +501,10 @@ static bool FlyBulletReference(TBullet& B, long double Step)
 // Where a test can succeed, around a zombie's feet: the body box (1 tile wide,
 // 2.3 tall, centred 0.575 above the feet) and the head circle (a quarter tile
 // round, 1.9 above the feet), plus a margin for the rounding of those tests.
-static constexpr long double ReachLeft = 0.5L, ReachRight = 0.5L;
-static constexpr long double ReachUp = 2.15L, ReachDown = 0.575L;
-static constexpr long double TestRounding = 0.01L;
-static constexpr long double SubSteps = BulletSubSteps;
+static constexpr double ReachLeft = 0.5, ReachRight = 0.5;
+static constexpr double ReachUp = 2.15, ReachDown = 0.575;
+static constexpr double TestRounding = 0.01;
+static constexpr double SubSteps = BulletSubSteps;
 
 // A zombie in reach of a bullet from sub-step First to Last (1..BulletSubSteps).
 struct TTarget {
@@ -513,18 +513,17 @@ struct TTarget {
 };
 
 // The sub-steps i at which P0 + i * D may lie in [Lo, Hi]; false for none.
-// PerD is 1 / D: the rounding of the reciprocal is far inside the margin.
-static bool StepRange(long double P0, long double D, long double PerD, long double Lo, long double Hi,
-                      long double& First, long double& Last)
+// PerD is 1 / D. Worked out in double: its rounding is far inside the margins.
+static bool StepRange(double P0, double D, double PerD, double Lo, double Hi, double& First, double& Last)
 {
     if (D == 0) {
         First = 1;
         Last = SubSteps;
         return P0 >= Lo && P0 <= Hi;
     }
-    long double a = (Lo - P0) * PerD, b = (Hi - P0) * PerD;
+    double a = (Lo - P0) * PerD, b = (Hi - P0) * PerD;
     if (D < 0) {
-        const long double t = a;
+        const double t = a;
         a = b;
         b = t;
     }
@@ -535,38 +534,38 @@ static bool StepRange(long double P0, long double D, long double PerD, long doub
 
 // The bullet's path is P0 + i * D in exact arithmetic; each sub-step rounds
 // the position to a float, which strays by half a unit in the last place at
-// most, so after all sub-steps by less than Slack. A bullet that is not
+// most, so after all sub-steps by less than the slack. A bullet that is not
 // finite meets nobody (every test compares false) and ends on its first
 // sub-step, off the map.
 static int32_t FindTargets(const TBullet& B, long double DX, long double DY, TTarget* Out)
 {
-    const long double x0 = B.X, y0 = B.Y;
+    const double x0 = B.X, y0 = B.Y, dx = (double)DX, dy = (double)DY;
     if (!std::isfinite(x0) || !std::isfinite(y0))
         return 0;
-    const long double reach = SubSteps * (fabsl(DX) + fabsl(DY));
-    const long double slack = TestRounding + SubSteps * (fabsl(x0) + fabsl(y0) + reach) * 0x1p-23L;
+    const double reach = SubSteps * (fabs(dx) + fabs(dy));
+    const double slack = TestRounding + SubSteps * (fabs(x0) + fabs(y0) + reach) * 0x1p-23;
     // The feet of the zombies that may be in reach anywhere on the flight, in
     // a box widened by a tile more, for a quick first look in floats (their
     // rounding is far below that tile).
-    const float left = (float)(fminl(x0, x0 + SubSteps * DX) - slack - ReachRight - 1);
-    const float right = (float)(fmaxl(x0, x0 + SubSteps * DX) + slack + ReachLeft + 1);
-    const float top = (float)(fminl(y0, y0 + SubSteps * DY) - slack - ReachDown - 1);
-    const float bottom = (float)(fmaxl(y0, y0 + SubSteps * DY) + slack + ReachUp + 1);
-    const long double perX = DX != 0 ? 1 / DX : 0, perY = DY != 0 ? 1 / DY : 0;
+    const float left = (float)(fmin(x0, x0 + SubSteps * dx) - slack - ReachRight - 1);
+    const float right = (float)(fmax(x0, x0 + SubSteps * dx) + slack + ReachLeft + 1);
+    const float top = (float)(fmin(y0, y0 + SubSteps * dy) - slack - ReachDown - 1);
+    const float bottom = (float)(fmax(y0, y0 + SubSteps * dy) + slack + ReachUp + 1);
+    const double perX = dx != 0 ? 1 / dx : 0, perY = dy != 0 ? 1 / dy : 0;
     int32_t n = 0;
     for (int32_t j = 0; j < ZombieCount; j++) {
         const TZombie& z = Zombies[j];
         if (z.X < left || z.X > right || z.Y < top || z.Y > bottom)
             continue;
-        long double fx = 0, lx = 0, fy = 0, ly = 0;
-        if (!StepRange(x0, DX, perX, z.X - ReachLeft - slack, z.X + ReachRight + slack, fx, lx) ||
-            !StepRange(y0, DY, perY, z.Y - ReachUp - slack, z.Y + ReachDown + slack, fy, ly))
+        double fx = 0, lx = 0, fy = 0, ly = 0;
+        if (!StepRange(x0, dx, perX, z.X - ReachLeft - slack, z.X + ReachRight + slack, fx, lx) ||
+            !StepRange(y0, dy, perY, z.Y - ReachUp - slack, z.Y + ReachDown + slack, fy, ly))
             continue;
-        const long double first = fx > fy ? fx : fy, last = lx < ly ? lx : ly;
+        const double first = fx > fy ? fx : fy, last = lx < ly ? lx : ly;
         if (first > last)
             continue;
-        // A sub-step either side, against the rounding of these divisions.
-        Out[n++] = {j, Round(floorl(first)) - 1, Round(ceill(last)) + 1};
+        // A sub-step either side, against the rounding of these sums.
+        Out[n++] = {j, Round(floor(first)) - 1, Round(ceil(last)) + 1};
     }
     return n;
 }
