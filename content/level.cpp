@@ -264,23 +264,6 @@ bool LoadLevel(const char* Name)
     return true;
 }
 
-int32_t CellOf(long double V)
-{
-    return Round(V - 0.5L);
-}
-
-bool IsSolidCell(int32_t C, int32_t R)
-{
-    if (C < 0 || R < 0 || C >= MapWidth || R >= MapHeight)
-        return true;
-    return MapCell(C, R).Kind == TileWall;
-}
-
-bool IsWall(float X, float Y)
-{
-    return IsSolidCell(CellOf(X), CellOf(Y));
-}
-
 void FreeLevel(void)
 {
     free(MapGrid);

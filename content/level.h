@@ -2,6 +2,12 @@
 #pragma once
 #include <stdint.h>
 
+#include "fpu.h"
+
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 enum {
     TileFloor = 0,
     TileWall = 1,
@@ -35,13 +41,40 @@ bool LoadLevel(const char* Name);
 extern char LevelError[256];
 
 // The cell a world coordinate lies in: Round(V - 0.5).
-int32_t CellOf(long double V);
+inline int32_t CellOf(long double V)
+{
+    return Round(V - 0.5L);
+}
 
 // True when the cell lies outside the map or is a wall.
-bool IsSolidCell(int32_t C, int32_t R);
+inline bool IsSolidCell(int32_t C, int32_t R)
+{
+    if (C < 0 || R < 0 || C >= MapWidth || R >= MapHeight)
+        return true;
+    return MapCell(C, R).Kind == TileWall;
+}
+
+// CellOf for a float, the quick way where it is the same: for 1 <= |V| <
+// 2^30, V - 0.5 is exact in double as in long double, and the processor's
+// double-to-integer conversion rounds it in the same mode (to nearest, set at
+// start for both units) without ever overflowing. Elsewhere (near 0, where
+// the double would round V - 0.5 itself, and far off the map) the long way.
+inline int32_t FloatCellOf(float V)
+{
+#if defined(__x86_64__) || defined(__SSE2__)
+    const float a = __builtin_fabsf(V);
+    if (a >= 1.0f && a < 0x1p30f)
+        return _mm_cvtsd_si32(_mm_set_sd((double)V - 0.5));
+#endif
+    return CellOf(V);
+}
 
 // True when the world point (X, Y) lies outside the map or in a wall cell.
-bool IsWall(float X, float Y);
+// Inline, as the rounding is: every particle asks it every tick.
+inline bool IsWall(float X, float Y)
+{
+    return IsSolidCell(FloatCellOf(X), FloatCellOf(Y));
+}
 
 // Frees the grid and the level's lifts and spawn points (end of program, a
 // new level, and tests).

@@ -17,6 +17,7 @@ void SetFloatEnvironment(void)
 #endif
 }
 
+#if !(defined(__x86_64__) || defined(__i386__))
 int32_t Round(long double Value)
 {
     if (!std::isfinite(Value))
@@ -30,3 +31,4 @@ int32_t Round(long double Value)
         return INT32_MIN;
     return (int32_t)r;
 }
+#endif

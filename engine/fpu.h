@@ -10,4 +10,23 @@ void SetFloatEnvironment(void);
 // values outside the 32-bit range give INT32_MIN, the processor's "integer
 // indefinite", so an off-map point stays off the map. Every float-to-integer
 // conversion in the game goes through here.
+//
+// On x86 the x87 integer store rounds in the current mode (to nearest, set
+// at start) in one instruction. What cannot round into range (NaN fails both
+// comparisons) is answered before it, so the store never raises the invalid
+// flag, which a program that later unmasks it would trip over. Every cell
+// lookup of every particle and bullet sub-step comes through here, so it is
+// inline.
+#if defined(__x86_64__) || defined(__i386__)
+inline int32_t Round(long double Value)
+{
+    // The quiet comparisons: a plain > on a NaN would raise the flag itself.
+    if (!(__builtin_isgreater(Value, -2147483648.5L) && __builtin_isless(Value, 2147483647.5L)))
+        return INT32_MIN;
+    int32_t r;
+    __asm__("fistpl %0" : "=m"(r) : "t"(Value) : "st");
+    return r;
+}
+#else
 int32_t Round(long double Value);
+#endif

@@ -1,5 +1,10 @@
 #include "weapons.h"
 
+#include <math.h>
+
+#include <cmath>
+#include <cstring>
+
 #include "assets.h"
 #include "fpu.h"
 #include "grenades.h"
@@ -400,38 +405,81 @@ static void WallHit(const TBullet& B)
         cell.Kind = TileFloor;
 }
 
+// A point a head's radius or more away along either axis is outside the
+// head, whatever the other axis: the engine's distance squares these very
+// differences (taken in double, as here), and squares, sums and the root
+// round monotonically, so it comes to the radius or more too. Asking it
+// only within that square spares a call for nearly every test.
+static inline bool NearHead(float PX, float PY, float HX, float HY)
+{
+    return fabs((double)PX - HX) < HeadRadiusPixels && fabs((double)PY - HY) < HeadRadiusPixels;
+}
+
+static inline bool HitsHead(float PX, float PY, float HX, float HY)
+{
+    return NearHead(PX, PY, HX, HY) && M_Distance(PX, PY, HX, HY) < HeadRadiusPixels;
+}
+
+bool InHead(float PX, float PY, float HX, float HY)
+{
+    return HitsHead(PX, PY, HX, HY);
+}
+
 // The head is a circle 12 pixels above the shoulders; a boss's head counts
 // as body, and an ordinary one only every other time.
-static void TestZombies(TBullet& B, bool& Done)
+//
+// Zombies stand still while the bullets fly (a hit changes health and mood,
+// never a position), so what the tests take from a zombie is worked out once
+// a tick: the centre of its body box, and its head's centre in pixels.
+// Sixteen times a float is exact in float as in long double.
+struct TZombieMarks {
+    float BodyY;
+    float HeadX, HeadY;
+};
+static TZombieMarks Marks[ZombieCapacity];
+
+static void MarkZombies(void)
 {
-    for (int32_t j = 0; j < ZombieCount && B.HitZombie == -1; j++) {
+    for (int32_t j = 0; j < ZombieCount; j++) {
         const TZombie& z = Zombies[j];
-        bool body = InZombieBody(z, B.Y, B.X);
-        const float headY = (float)((z.Y - 1.15L) * 16 - 12);
-        if (M_Distance((float)(B.X * 16.0L), (float)(B.Y * 16.0L), (float)(z.X * 16.0L), headY) < HeadRadiusPixels) {
-            if (!ZombieClasses[z.Class].Ordinary || Random(2) != 0)
-                body = true;
-            else {
-                Headshot(B, j);
-                Done = true;
-            }
-        }
-        if (body) {
-            BodyHit(B, j);
-            Done = true;
-        }
+        Marks[j] = {ZombieBodyCentreY(z), z.X * 16.0f, (float)((z.Y - 1.15L) * 16 - 12)};
     }
 }
 
+static inline void TestZombie(TBullet& B, int32_t J, bool& Done)
+{
+    const TZombie& z = Zombies[J];
+    const TZombieMarks& m = Marks[J];
+    bool body = InBox(ZombieBodyHalfHeight, ZombieBodyHalfWidth, m.BodyY, z.X, B.Y, B.X);
+    if (HitsHead(B.X * 16.0f, B.Y * 16.0f, m.HeadX, m.HeadY)) {
+        if (!ZombieClasses[z.Class].Ordinary || Random(2) != 0)
+            body = true;
+        else {
+            Headshot(B, J);
+            Done = true;
+        }
+    }
+    if (body) {
+        BodyHit(B, J);
+        Done = true;
+    }
+}
+
+static void TestZombies(TBullet& B, bool& Done)
+{
+    for (int32_t j = 0; j < ZombieCount && B.HitZombie == -1; j++)
+        TestZombie(B, j, Done);
+}
+
 // A hit ends the bullet at the end of this tick, after its remaining sub-steps.
-static bool FlyBullet(TBullet& B)
+// The straightforward flight: every sub-step against every zombie.
+static bool FlyBulletReference(TBullet& B, long double Step)
 {
     bool done = false;
-    B.Life--;
-    const long double step = Random(5) / 200.0L + 0.025L;
+    const float c = M_Cos(B.Angle), s = M_Sin(B.Angle);
     for (int32_t i = 0; i < BulletSubSteps; i++) {
-        B.X = (float)(B.X + M_Cos(B.Angle) * step);
-        B.Y = (float)(B.Y + M_Sin(B.Angle) * step);
+        B.X = (float)(B.X + c * Step);
+        B.Y = (float)(B.Y + s * Step);
         TestZombies(B, done);
         if (IsWall(B.X, B.Y)) {
             WallHit(B);
@@ -439,11 +487,262 @@ static bool FlyBullet(TBullet& B)
             break;
         }
     }
+    return done;
+}
+
+// ------------------------------------------------------------ broad phase
+//
+// Zombies stand still while the bullets fly (a hit changes health and mood,
+// never a position), and a sub-step test that misses has no effect at all: no
+// random draw, no change. So a bullet need only be tested, at each sub-step,
+// against the zombies it can reach there, in the order of the list; the hits,
+// their order and every draw stay what the full test gives.
+
+// Where a test can succeed, around a zombie's feet: the body box (1 tile wide,
+// 2.3 tall, centred 0.575 above the feet) and the head circle (a quarter tile
+// round, 1.9 above the feet), plus a margin for the rounding of those tests.
+static constexpr double ReachLeft = 0.5, ReachRight = 0.5;
+static constexpr double ReachUp = 2.15, ReachDown = 0.575;
+static constexpr double TestRounding = 0.01;
+static constexpr double SubSteps = BulletSubSteps;
+
+// A zombie in reach of a bullet from sub-step First to Last (1..BulletSubSteps).
+struct TTarget {
+    int32_t Zombie;
+    int32_t First, Last;
+};
+
+// The sub-steps i at which P0 + i * D may lie in [Lo, Hi]; false for none.
+// PerD is 1 / D. Worked out in double: its rounding is far inside the margins.
+static bool StepRange(double P0, double D, double PerD, double Lo, double Hi, double& First, double& Last)
+{
+    if (D == 0) {
+        First = 1;
+        Last = SubSteps;
+        return P0 >= Lo && P0 <= Hi;
+    }
+    double a = (Lo - P0) * PerD, b = (Hi - P0) * PerD;
+    if (D < 0) {
+        const double t = a;
+        a = b;
+        b = t;
+    }
+    First = a > 1 ? a : 1;
+    Last = b < SubSteps ? b : SubSteps;
+    return First <= Last;
+}
+
+// The bullet's path is P0 + i * D in exact arithmetic; each sub-step rounds
+// the position to a float, which strays by half a unit in the last place at
+// most, so after all sub-steps by less than the slack. A bullet that is not
+// finite meets nobody (every test compares false) and ends on its first
+// sub-step, off the map.
+static int32_t FindTargets(const TBullet& B, long double DX, long double DY, TTarget* Out)
+{
+    const double x0 = B.X, y0 = B.Y, dx = (double)DX, dy = (double)DY;
+    if (!std::isfinite(x0) || !std::isfinite(y0))
+        return 0;
+    const double reach = SubSteps * (fabs(dx) + fabs(dy));
+    const double slack = TestRounding + SubSteps * (fabs(x0) + fabs(y0) + reach) * 0x1p-23;
+    // The feet of the zombies that may be in reach anywhere on the flight, in
+    // a box widened by a tile more, for a quick first look in floats (their
+    // rounding is far below that tile).
+    const float left = (float)(fmin(x0, x0 + SubSteps * dx) - slack - ReachRight - 1);
+    const float right = (float)(fmax(x0, x0 + SubSteps * dx) + slack + ReachLeft + 1);
+    const float top = (float)(fmin(y0, y0 + SubSteps * dy) - slack - ReachDown - 1);
+    const float bottom = (float)(fmax(y0, y0 + SubSteps * dy) + slack + ReachUp + 1);
+    const double perX = dx != 0 ? 1 / dx : 0, perY = dy != 0 ? 1 / dy : 0;
+    int32_t n = 0;
+    for (int32_t j = 0; j < ZombieCount; j++) {
+        const TZombie& z = Zombies[j];
+        if (z.X < left || z.X > right || z.Y < top || z.Y > bottom)
+            continue;
+        double fx = 0, lx = 0, fy = 0, ly = 0;
+        if (!StepRange(x0, dx, perX, z.X - ReachLeft - slack, z.X + ReachRight + slack, fx, lx) ||
+            !StepRange(y0, dy, perY, z.Y - ReachUp - slack, z.Y + ReachDown + slack, fy, ly))
+            continue;
+        const double first = fx > fy ? fx : fy, last = lx < ly ? lx : ly;
+        if (first > last)
+            continue;
+        // A sub-step either side, against the rounding of these sums.
+        Out[n++] = {j, Round(floor(first)) - 1, Round(ceil(last)) + 1};
+    }
+    return n;
+}
+
+// Within one bullet's flight the map stands still (a wall hit ends the
+// flight), and a point strictly inside cell (c, r) lies in that cell
+// whichever way CellOf rounds: the last answer holds until the bullet leaves.
+struct TCellMemo {
+    float Left, Top;    // the cell's corner: column and row
+    bool Wall;
+    bool Valid;
+};
+
+static bool WallMemo(TCellMemo& M, float X, float Y)
+{
+    if (M.Valid && X > M.Left && X < M.Left + 1 && Y > M.Top && Y < M.Top + 1)
+        return M.Wall;
+    const int32_t c = FloatCellOf(X), r = FloatCellOf(Y);
+    M.Wall = IsSolidCell(c, r);
+    // Off the map the answer is a wall and the flight ends: nothing to keep.
+    // On it, the column and row are exact as floats.
+    M.Valid = !M.Wall;
+    M.Left = (float)c;
+    M.Top = (float)r;
+    return M.Wall;
+}
+
+// A sub-step moves a coordinate V to (float)(V + D), D the long double step.
+// While V and the sum stay inside one binade [2^e, 2^(e+1)) of floats, away
+// from its ends, that rounding is a translation: the sum is rounded first to
+// the long double grid, then to the float grid of spacing u, and V lies on
+// both grids, so V + D rounds to V plus the rounding of D, the same for every
+// V of the binade; only a rounding that ties at a half u would depend on V
+// (ties go to even). So one exact sub-step gives the stride, and the next
+// ones are plain float additions, exact, as long as they land at least u
+// inside the binade: then V + D lies inside it too. Anywhere else, and for a
+// tie, the sub-step is taken the long way and the stride worked out afresh.
+struct TStride {
+    float Step;
+    double PerStep;     // 1 / Step, for the estimate of a run
+    float Low, High;    // the landings at least u inside the binade
+    bool Valid;
+};
+
+// A power of two as a float, from its exponent field (1..254).
+static float PowerOfTwo(uint32_t Field)
+{
+    const uint32_t bits = Field << 23;
+    float f;
+    memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+static void WorkOutStride(TStride& S, float From, long double Sum, float To)
+{
+    S.Valid = false;
+    uint32_t bits;
+    memcpy(&bits, &From, sizeof bits);
+    const uint32_t field = (bits >> 23) & 0xFF;    // |From| in [2^(field-127), 2^(field-126))
+    // Near 0 (and for subnormals, infinities, NaN) every sub-step goes the long way.
+    if (field < 24 || field > 253 || !std::isfinite(To))
+        return;
+    const float bottom = PowerOfTwo(field), u = PowerOfTwo(field - 23), top = PowerOfTwo(field + 1);
+    const float low = From > 0 ? bottom + u : -(top - u), high = From > 0 ? top - u : -(bottom + u);
+    if (!(To >= low && To <= high))
+        return;
+    // The step on the long double grid, in halves of u: an odd whole number is a tie.
+    const long double halves = 2 * (Sum - From) / u;
+    if (!(fabsl(halves) < 0x1p30L))
+        return;
+    const int32_t h = Round(halves);
+    if (h == halves && h % 2 != 0)
+        return;
+    S.Step = To - From;
+    S.PerStep = 1.0 / S.Step;
+    S.Low = low;
+    S.High = high;
+    S.Valid = true;
+}
+
+static void SubStep(float& V, long double D, TStride& S)
+{
+    if (S.Valid) {
+        const float next = V + S.Step;
+        if (next >= S.Low && next <= S.High) {
+            V = next;
+            return;
+        }
+    }
+    const float from = V;
+    const long double sum = from + D;
+    V = (float)sum;
+    WorkOutStride(S, from, sum, V);
+}
+
+// How many sub-steps V can take by its stride, every landing inside the
+// stride's band and strictly inside the cell (Edge, Edge + 1), at most Most.
+// The landings run one way, so all are inside when the last is; V + m * Step
+// is exact in double (all on one float grid), and so is the check.
+static int32_t FreeRun(float V, const TStride& S, float Edge, int32_t Most)
+{
+    if (!S.Valid)
+        return 0;
+    if (S.Step == 0)
+        return Most;
+    const double v = V, step = S.Step;
+    const double bound = step > 0 ? fmin(S.High, Edge + 1.0) : fmax(S.Low, Edge);
+    const double estimate = (bound - v) * S.PerStep;
+    // A hint only: the check below takes back a landing too far.
+    int32_t m = estimate >= Most ? Most : estimate <= 0 ? 0 : Round(estimate);
+    auto inside = [&](double w) { return w >= S.Low && w <= S.High && w > Edge && w < Edge + 1.0; };
+    while (m > 0 && !inside(v + m * step))
+        m--;
+    return m;
+}
+
+// Sub-steps from i + 1 on in which nothing can happen but the move: no zombie
+// in reach, the same cell (known, not a wall), both strides holding.
+static int32_t QuietRun(const TBullet& B, int32_t I, const TTarget* Targets, int32_t N, const TCellMemo& Memo,
+                        const TStride& SX, const TStride& SY)
+{
+    if (!Memo.Valid)
+        return 0;
+    int32_t most = BulletSubSteps - I;
+    if (B.HitZombie == -1)
+        for (int32_t k = 0; k < N; k++)
+            if (Targets[k].Last >= I + 1 && Targets[k].First - (I + 1) < most)
+                most = Targets[k].First - (I + 1);
+    if (most <= 0)
+        return 0;
+    const int32_t mx = FreeRun(B.X, SX, Memo.Left, most);
+    return mx <= 0 ? 0 : FreeRun(B.Y, SY, Memo.Top, mx);
+}
+
+static bool FlyBulletQuick(TBullet& B, long double Step)
+{
+    bool done = false;
+    const long double c = M_Cos(B.Angle), s = M_Sin(B.Angle);
+    const long double dx = c * Step, dy = s * Step;
+    TTarget targets[ZombieCapacity];
+    const int32_t n = FindTargets(B, dx, dy, targets);
+    TCellMemo memo{};
+    TStride strideX{}, strideY{};
+    for (int32_t i = 0; i < BulletSubSteps;) {
+        const int32_t run = QuietRun(B, i, targets, n, memo, strideX, strideY);
+        if (run > 0) {
+            B.X = (float)((double)B.X + run * (double)strideX.Step);
+            B.Y = (float)((double)B.Y + run * (double)strideY.Step);
+            i += run;
+            continue;
+        }
+        i++;
+        SubStep(B.X, dx, strideX);
+        SubStep(B.Y, dy, strideY);
+        for (int32_t k = 0; k < n && B.HitZombie == -1; k++)
+            if (i >= targets[k].First && i <= targets[k].Last)
+                TestZombie(B, targets[k].Zombie, done);
+        if (WallMemo(memo, B.X, B.Y)) {
+            WallHit(B);
+            done = true;
+            break;
+        }
+    }
+    return done;
+}
+
+static bool FlyBullet(TBullet& B)
+{
+    B.Life--;
+    const long double step = Random(5) / 200.0L + 0.025L;
+    const bool done = ReferenceTick ? FlyBulletReference(B, step) : FlyBulletQuick(B, step);
     return done || B.Life <= 0;
 }
 
 void FlyBullets(void)
 {
+    MarkZombies();
     for (int32_t i = BulletCount - 1; i >= 0; i--)
         if (FlyBullet(Bullets[i]))
             RemoveEntry(Bullets, BulletCount, i);

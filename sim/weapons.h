@@ -16,3 +16,7 @@ const TWeapon& CurrentWeapon(void);
 // The muzzle of the weapon in hand, in world pixels, for a player facing the
 // given way: the point bullets and grenades leave from.
 void MuzzlePoint(bool FacingRight, int32_t& MX, int32_t& MY);
+
+// The head test of a bullet at (PX, PY) against a head centred at (HX, HY),
+// all in world pixels: within the head's radius by the engine's distance.
+bool InHead(float PX, float PY, float HX, float HY);

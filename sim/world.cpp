@@ -44,6 +44,7 @@ int32_t AttackMusicTimer = 0;
 int32_t WalkPhase = 0;
 bool PrevFireButton = false;
 int32_t ViewOriginX = 0, ViewOriginY = 0;
+bool ReferenceTick = false;
 
 // Doubles the list's room when it is full; the entries move, so nobody keeps
 // a pointer into these lists across a load.
@@ -135,16 +136,6 @@ void SpawnGib(bool Fast, bool Smoking, PTexture Texture, float X, float Y)
     g->Angle = Random(360);
     g->Smoking = Smoking;
     g->Life = GibLife;
-}
-
-bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float PY, float PX)
-{
-    return CentreX - HalfW < PX && PX < CentreX + HalfW && CentreY - HalfH < PY && PY < CentreY + HalfH;
-}
-
-bool InZombieBody(const TZombie& Z, float PY, float PX)
-{
-    return InBox(1.15f, 0.5f, (float)(Z.Y - 0.575L), Z.X, PY, PX);
 }
 
 template <typename T, int N>

@@ -212,9 +212,26 @@ void PlayOneOf(PSound const* Sounds, int32_t Count);
 void AddFloatText(int32_t Kind, float X, float Y);
 void SpawnParticle(int32_t Radius, int32_t Angle, int32_t Color, float X, float Y, float Speed, float LifeScale);
 void SpawnGib(bool Fast, bool Smoking, PTexture Texture, float X, float Y);
-bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float PY, float PX);
-// The body box of a zombie: 1 tile wide, 2.3 tall, centred 0.575 above its feet.
-bool InZombieBody(const TZombie& Z, float PY, float PX);
+inline bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float PY, float PX)
+{
+    return CentreX - HalfW < PX && PX < CentreX + HalfW && CentreY - HalfH < PY && PY < CentreY + HalfH;
+}
+// The body box of a zombie: 1 tile wide, 2.3 tall, centred 0.575 above its
+// feet. Inline: every bullet sub-step near a zombie asks it.
+constexpr float ZombieBodyHalfHeight = 1.15f, ZombieBodyHalfWidth = 0.5f;
+inline float ZombieBodyCentreY(const TZombie& Z)
+{
+    return (float)(Z.Y - 0.575L);
+}
+inline bool InZombieBody(const TZombie& Z, float PY, float PX)
+{
+    return InBox(ZombieBodyHalfHeight, ZombieBodyHalfWidth, ZombieBodyCentreY(Z), Z.X, PY, PX);
+}
 
 // Puts every world global back to its program-start value.
 void ResetWorld(void);
+
+// The tick's quick paths (the bullets' broad phase, ...) give the very world
+// that the straightforward ones give. The straightforward ones stay, as the
+// reference the tests run against them: true selects them. Off in the game.
+extern bool ReferenceTick;

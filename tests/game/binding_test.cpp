@@ -172,6 +172,38 @@ TEST(Rounding, UnrepresentableValuesGiveTheLowestInteger)
         EXPECT_EQ(Round(v), INT32_MIN) << (double)v;
 }
 
+// Round is the x87 integer store behind a range check; it must agree with
+// the plain rule (rintl in the current mode, anything unrepresentable to
+// INT32_MIN) everywhere, halves and the range's very ends included, and must
+// leave no invalid flag behind, not even for a NaN.
+TEST(Rounding, AgreesWithThePlainRuleAndRaisesNothing)
+{
+    SetFloatEnvironment();
+    auto plain = [](long double v) -> int32_t {
+        if (!std::isfinite(v))
+            return INT32_MIN;
+        const long double r = std::rintl(v);
+        return r >= -2147483648.0L && r <= 2147483647.0L ? (int32_t)r : INT32_MIN;
+    };
+    std::vector<long double> values = {-2147483648.5L, -2147483648.49L, -2147483649.5L, 2147483647.49L,
+                                       2147483647.5L, 2147483646.5L, -0.0L, 0.5L, 1.5L, 1e-30L, -1e-30L,
+                                       1e300L, NAN, -NAN, INFINITY};
+    uint64_t s = 99;
+    for (int32_t i = 0; i < 100000; i++) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        const long double scale = (long double)(1ull << (s >> 58));   // 1 .. 2^63
+        values.push_back(((int64_t)(s >> 11) - (1ll << 52)) / (long double)(1ll << 52) * scale);
+        values.push_back(std::floor(values.back()) + 0.5L);
+    }
+    feclearexcept(FE_ALL_EXCEPT);
+    for (long double v : values)
+        ASSERT_EQ(Round(v), plain(v)) << (double)v;
+    feclearexcept(FE_ALL_EXCEPT);
+    for (long double v : values)
+        Round(v);
+    EXPECT_FALSE(fetestexcept(FE_INVALID));
+}
+
 // The machine is first put in another mode, so the test sees the setting
 // change rather than a default that was already there.
 TEST(FloatEnvironment, DivisionByZeroGivesInfinityAndGoesOn)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -367,6 +368,32 @@ TEST_F(Level, AFailedLoadLeavesNoOldMapBehind)
     EXPECT_FALSE(LoadLevel("Missing"));
     EXPECT_EQ(MapWidth, 0);
     EXPECT_EQ(MapGrid, nullptr);
+}
+
+// The quick cell of a float (the processor's double conversion) must be
+// CellOf's cell for every float: a sweep through all of them in strides, the
+// halves and whole numbers either side, the ends of the quick range, zeros,
+// the smallest and the unrepresentable.
+TEST(FloatCell, IsCellOfForEveryFloat)
+{
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0x1p30f, -0x1p30f, 1e-45f, -1e-45f, 3e38f, -3e38f,
+                                 INFINITY, -INFINITY, NAN, 2147483647.0f, -2147483648.0f};
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFull; bits += 997) {
+        const uint32_t b = (uint32_t)bits;
+        float f;
+        memcpy(&f, &b, sizeof f);
+        values.push_back(f);
+    }
+    for (int32_t k = -300; k <= 300; k++)
+        for (float base : {(float)k, k + 0.5f})
+            for (float v : {std::nextafter(base, -INFINITY), base, std::nextafter(base, INFINITY)})
+                values.push_back(v);
+    for (float edge : {1.0f, 0x1p30f})
+        for (float sign : {1.0f, -1.0f})
+            for (float v = edge * sign, n = 0; n < 4; n++, v = std::nextafter(v, 0.0f))
+                values.push_back(v);
+    for (float v : values)
+        ASSERT_EQ(FloatCellOf(v), CellOf(v)) << v;
 }
 
 }  // namespace
