@@ -1,0 +1,34 @@
+// Shared by the fuzz targets: a scratch folder to work in, and the input
+// written out as a file, since every reader here reads files.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+// Makes a fresh folder under /tmp with the sub-folder Sub (may be empty) and
+// moves into it: the game reads its Data/ tree from the working folder.
+inline void EnterScratch(const char* Tag, const char* Sub)
+{
+    std::string pattern = std::string("/tmp/nightshaft-fuzz-") + Tag + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0)
+        abort();
+    if (Sub[0] != 0) {
+        std::string command = std::string("mkdir -p '") + Sub + "'";
+        if (system(command.c_str()) != 0)
+            abort();
+    }
+}
+
+inline void WriteInput(const char* Path, const uint8_t* Data, size_t Size)
+{
+    FILE* f = fopen(Path, "wb");
+    if (f == nullptr)
+        abort();
+    if (Size > 0 && fwrite(Data, 1, Size, f) != Size)
+        abort();
+    fclose(f);
+}
