@@ -73,6 +73,6 @@ for p in "${pids[@]}"; do
   wait "$p" || failed=1
 done
 if [ $failed -ne 0 ]; then
-  echo "Fuzzing found a fault: the inputs above reproduce it (fuzz/build target -runs=1 <input>)." >&2
+  echo "Fuzzing found a fault; build-fuzz/fuzz/fuzz_<target> <input> reproduces it." >&2
   exit 1
 fi

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "monkey.h"
 #include "screens.h"
@@ -61,9 +62,15 @@ TEST(Soak, TheMonkeyPlaysToTheEndWithoutAFaultOrGrowingMemory)
     // A screenshot of its own tells when the first virtual minute is over.
     options.Extra.push_back("60000 screenshot " + dir + "/first-minute.png");
     const std::string script = MonkeyScript(options);
+    // Under AddressSanitizer, freed blocks wait in a quarantine of 256 MB
+    // that fills slowly for an hour and would pass for growth; a small one
+    // fills within the first minute and still catches a use after free.
+    const char* asan = getenv("ASAN_OPTIONS");
+    const std::string inherited = asan != nullptr && asan[0] != 0 ? std::string(asan) + ":" : "";
+    const std::vector<std::string> env = {"ASAN_OPTIONS=" + inherited + "quarantine_size_mb=4"};
     long peakAfterFirstMinute = 0;
     const auto start = std::chrono::steady_clock::now();
-    const TGameRun run = RunGame(GAME_BINARY, dir, script, (double)EnvOr("NIGHTSHAFT_SOAK_TIMEOUT", 600 + options.Minutes * 240), {}, {},
+    const TGameRun run = RunGame(GAME_BINARY, dir, script, (double)EnvOr("NIGHTSHAFT_SOAK_TIMEOUT", 600 + options.Minutes * 240), env, {},
                                  [&](int Pid) {
                                      if (peakAfterFirstMinute == 0 && fs::exists(dir + "/first-minute.png"))
                                          peakAfterFirstMinute = PeakKbOf(Pid);
