@@ -5,7 +5,8 @@
 //
 // Five virtual minutes by default; scripts/soak.sh sets NIGHTSHAFT_SOAK_MINUTES
 // and NIGHTSHAFT_SOAK_SEED for longer runs. Screenshots go to
-// <build>/tests/e2e-screens/soak-<minute>.png for a look by eye.
+// <build>/tests/e2e-screens/soak-<minute>.png (and soak-0m20s.png,
+// soak-0m40s.png) for a look by eye.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -61,6 +62,11 @@ TEST(Soak, TheMonkeyPlaysToTheEndWithoutAFaultOrGrowingMemory)
         fs::remove(options.ShotPrefix + "-" + std::to_string(m) + ".png");
     // A screenshot of its own tells when the first virtual minute is over.
     options.Extra.push_back("60000 screenshot " + dir + "/first-minute.png");
+    // Play itself, before the monkey is eaten (the game has no restart).
+    for (const char* at : {"20", "40"}) {
+        fs::remove(options.ShotPrefix + "-0m" + at + "s.png");
+        options.Extra.push_back(std::string(at) + "000 screenshot " + options.ShotPrefix + "-0m" + at + "s.png");
+    }
     const std::string script = MonkeyScript(options);
     // Under AddressSanitizer, freed blocks wait in a quarantine of 256 MB
     // that fills slowly for an hour and would pass for growth; a small one
