@@ -7,7 +7,17 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+
+inline std::string ScratchFolder;
+
+// The folder goes when the run ends normally; after a crash it stays for a look.
+inline void RemoveScratch(void)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(ScratchFolder, ignored);
+}
 
 // Makes a fresh folder under /tmp with the sub-folder Sub (may be empty) and
 // moves into it: the game reads its Data/ tree from the working folder.
@@ -16,11 +26,11 @@ inline void EnterScratch(const char* Tag, const char* Sub)
     std::string pattern = std::string("/tmp/nightshaft-fuzz-") + Tag + "-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0)
         abort();
-    if (Sub[0] != 0) {
-        std::string command = std::string("mkdir -p '") + Sub + "'";
-        if (system(command.c_str()) != 0)
-            abort();
-    }
+    ScratchFolder = pattern;
+    atexit(RemoveScratch);
+    std::error_code failed;
+    if (Sub[0] != 0 && !std::filesystem::create_directories(Sub, failed))
+        abort();
 }
 
 inline void WriteInput(const char* Path, const uint8_t* Data, size_t Size)

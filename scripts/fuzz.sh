@@ -76,3 +76,4 @@ if [ $failed -ne 0 ]; then
   echo "Fuzzing found a fault; build-fuzz/fuzz/fuzz_<target> <input> reproduces it." >&2
   exit 1
 fi
+rm -rf "$SCRATCH"
