@@ -9,6 +9,10 @@ PACKAGES=(
   libfreetype-dev libvorbis-dev libogg-dev espeak-ng xfonts-base fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
+# A script that needs more (scripts/fuzz.sh: clang and its libFuzzer) names
+# them in EXTRA_PACKAGES before sourcing this.
+read -r -a extra <<< "${EXTRA_PACKAGES:-}"
+PACKAGES+=("${extra[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -124,6 +124,20 @@ bool K_SoftwareDisc(SDL_Surface* Sheet, int32_t Disc, const SDL_Rect& Source, co
 bool K_SoftwareQuad(SDL_Surface* Image, const float Xy[8], const float Uv[8], SDL_Color Color);
 void K_SoftwareFree(void);
 
+// A file names the size of what it decodes to. While a file of FileBytes is
+// decoded, no single allocation SDL makes may pass K_MAX_DECODED_BYTES (a
+// picture of 8192 by 8192) nor K_DECODE_RATIO times the file plus
+// K_DECODE_SLACK (more than any real compression gives), so a damaged or
+// hostile header is refused before its pixels or samples are made, and
+// before a decoder spends seconds filling them from nothing. A negative
+// FileBytes ends the limit.
+enum : size_t {
+    K_MAX_DECODED_BYTES = (size_t)8192 * 8192 * 4 + 65536,
+    K_DECODE_RATIO = 2048,
+    K_DECODE_SLACK = 1 << 20,
+};
+void K_DecodeLimit(int64_t FileBytes);
+
 // ---------------------------------------------------------------- font (font.cpp)
 
 struct KGlyph {
@@ -147,6 +161,7 @@ void K_FontParse(const char* Text, size_t Length, KFontMetrics* Out);
 int32_t K_SoundPlaying(PSound Sound);
 // Hundredths of a decibel to the mixer's 0..128.
 int32_t K_MixVolume(int32_t Volume);
+void K_SoundsFree(void);      // halts and frees every sound and the music; the mixer stays open
 void K_SoundShutdown(void);   // frees every sound and the music, closes the mixer
 // Holds every sound and the music where they are, or lets them go on.
 void K_SoundPause(bool Paused);

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <math.h>
+#include <string.h>
 
 #include <vector>
 
@@ -28,6 +29,7 @@ static bool Tried = false;
 static TChannel Channels[CHANNELS];
 static int32_t NextId = 1;
 static Mix_Music* Music = nullptr;
+static SDL_RWops* MusicFile = nullptr;  // the music streams from it; closed after the music is freed
 static bool MusicRepeat = false;
 
 bool Snd_Init(void)
@@ -50,8 +52,30 @@ bool Snd_Init(void)
     return true;
 }
 
-// Every sound and the music go, then the mixer closes.
-void K_SoundShutdown(void)
+static void FreeMusic(void)
+{
+    if (Music != nullptr)
+        Mix_FreeMusic(Music);
+    Music = nullptr;
+    if (MusicFile != nullptr)
+        SDL_RWclose(MusicFile);
+    MusicFile = nullptr;
+}
+
+// Sounds are WAV files and the music is Ogg Vorbis: a file is checked for
+// its format's signature before a decoder sees it, so no other of the
+// mixer's decoders ever runs on a damaged file.
+static bool Signed(SDL_RWops* File, const char* Magic, int64_t At)
+{
+    char head[12] = {};
+    const Sint64 start = SDL_RWtell(File);
+    const bool ok = SDL_RWread(File, head, 1, sizeof head) == sizeof head && memcmp(head + At, Magic, strlen(Magic)) == 0 &&
+                    (At != 8 || memcmp(head, "RIFF", 4) == 0);
+    SDL_RWseek(File, start, RW_SEEK_SET);
+    return ok;
+}
+
+void K_SoundsFree(void)
 {
     if (Open) {
         Mix_HaltChannel(-1);
@@ -63,9 +87,15 @@ void K_SoundShutdown(void)
         delete s;
     }
     Sounds.clear();
-    if (Music != nullptr)
-        Mix_FreeMusic(Music);
-    Music = nullptr;
+    FreeMusic();
+    for (TChannel& c : Channels)
+        c = TChannel{};
+}
+
+// Every sound and the music go, then the mixer closes.
+void K_SoundShutdown(void)
+{
+    K_SoundsFree();
     if (Open) {
         Mix_CloseAudio();
         Mix_Quit();
@@ -121,7 +151,18 @@ PSound Snd_LoadFromFile(const char* FileName, int32_t MaxPlays)
     // A program that loads before switching sound on still gets its sounds.
     if (!Snd_Init())
         return s;
-    s->Chunk = FileName ? Mix_LoadWAV(FileName) : nullptr;
+    // The engine opens and closes the file itself: SDL_mixer keeps a file it
+    // was told to close when the file is too short to name its format.
+    SDL_RWops* file = FileName ? SDL_RWFromFile(FileName, "rb") : nullptr;
+    if (file != nullptr && !Signed(file, "WAVE", 8))
+        SDL_SetError("not a WAV file");
+    else if (file != nullptr) {
+        K_DecodeLimit(SDL_RWsize(file));
+        s->Chunk = Mix_LoadWAV_RW(file, 0);
+        K_DecodeLimit(-1);
+    }
+    if (file != nullptr)
+        SDL_RWclose(file);
     if (s->Chunk == nullptr)
         K_Warn("cannot load the sound '%s': %s", FileName ? FileName : "(null)", Mix_GetError());
     return s;
@@ -199,11 +240,18 @@ void Media_Play(const char* FileName, bool Repeat)
     if (!Snd_Init())
         return;
     Mix_HaltMusic();
-    if (Music != nullptr)
-        Mix_FreeMusic(Music);
-    Music = FileName ? Mix_LoadMUS(FileName) : nullptr;
+    FreeMusic();
+    MusicFile = FileName ? SDL_RWFromFile(FileName, "rb") : nullptr;
+    if (MusicFile != nullptr && !Signed(MusicFile, "OggS", 0))
+        SDL_SetError("not an Ogg Vorbis file");
+    else if (MusicFile != nullptr) {
+        K_DecodeLimit(SDL_RWsize(MusicFile));
+        Music = Mix_LoadMUSType_RW(MusicFile, MUS_OGG, 0);
+        K_DecodeLimit(-1);
+    }
     MusicRepeat = Repeat;
     if (Music == nullptr) {
+        FreeMusic();
         K_Warn("cannot load the music '%s': %s", FileName ? FileName : "(null)", Mix_GetError());
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <math.h>
 
+#include <atomic>
 #include <vector>
 
 #include "core.h"
@@ -41,14 +42,78 @@ static void ApplyColourKey(SDL_Surface* Image, int32_t Key)
     }
 }
 
+// ---------------------------------------------------------------- the decoding limit
+
+// SDL's own allocator, wrapped: the wrappers pass everything through but,
+// while a file is decoded, refuse one request beyond what the file can hold.
+static SDL_malloc_func SdlMalloc;
+static SDL_calloc_func SdlCalloc;
+static SDL_realloc_func SdlRealloc;
+static std::atomic<size_t> Limit{SIZE_MAX};   // the mixer's thread allocates too
+
+static void* LimitedMalloc(size_t Size)
+{
+    return Size > Limit ? nullptr : SdlMalloc(Size);
+}
+
+static void* LimitedCalloc(size_t Count, size_t Size)
+{
+    if (Count != 0 && Size > Limit / Count)
+        return nullptr;
+    return SdlCalloc(Count, Size);
+}
+
+static void* LimitedRealloc(void* Block, size_t Size)
+{
+    return Size > Limit ? nullptr : SdlRealloc(Block, Size);
+}
+
+void K_DecodeLimit(int64_t FileBytes)
+{
+    // Installed once, over whatever SDL had: blocks from before still go to
+    // the same free.
+    if (SdlMalloc == nullptr) {
+        SDL_free_func free;
+        SDL_GetMemoryFunctions(&SdlMalloc, &SdlCalloc, &SdlRealloc, &free);
+        SDL_SetMemoryFunctions(LimitedMalloc, LimitedCalloc, LimitedRealloc, free);
+    }
+    if (FileBytes < 0) {
+        Limit = SIZE_MAX;
+        return;
+    }
+    const uint64_t byRatio = (uint64_t)FileBytes * K_DECODE_RATIO + K_DECODE_SLACK;
+    Limit = byRatio < K_MAX_DECODED_BYTES ? (size_t)byRatio : K_MAX_DECODED_BYTES;
+}
+
+static int64_t FileBytes(const char* Path)
+{
+    SDL_RWops* file = SDL_RWFromFile(Path, "rb");
+    if (file == nullptr)
+        return 0;
+    const int64_t size = SDL_RWsize(file);
+    SDL_RWclose(file);
+    return size < 0 ? 0 : size;
+}
+
+// ---------------------------------------------------------------- loading
+
 static SDL_Surface* ReadImage(const char* Path, int32_t TransparentColor)
 {
+    // The limit holds for the picture as read and as converted.
+    K_DecodeLimit(FileBytes(Path));
     SDL_Surface* raw = IMG_Load(Path);
+    const bool hasAlpha = raw != nullptr && (SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->palette != nullptr);
+    SDL_Surface* image = raw != nullptr ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    K_DecodeLimit(-1);
     if (raw == nullptr)
         return nullptr;
-    const bool hasAlpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->palette != nullptr;
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
+    // A header may name a picture without pixels; nothing could be drawn of it.
+    if (image != nullptr && (image->w <= 0 || image->h <= 0)) {
+        SDL_FreeSurface(image);
+        SDL_SetError("the picture is empty");
+        return nullptr;
+    }
     // A picture with its own alpha needs no key colour.
     if (image != nullptr && !hasAlpha && TransparentColor >= 0)
         ApplyColourKey(image, TransparentColor);

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +48,8 @@ static bool Mentions(const std::vector<std::string>& ExtraEnv, const std::string
 }
 
 TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const std::string& Script,
-                 double TimeoutSeconds, const std::vector<std::string>& ExtraEnv, const std::vector<std::string>& Args)
+                 double TimeoutSeconds, const std::vector<std::string>& ExtraEnv, const std::vector<std::string>& Args,
+                 const std::function<void(int Pid)>& Watch)
 {
     TGameRun run;
     std::vector<std::string> env;
@@ -103,13 +105,16 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(TimeoutSeconds);
     int status = 0;
+    struct rusage usage = {};
     for (;;) {
-        const pid_t r = waitpid(pid, &status, WNOHANG);
+        const pid_t r = wait4(pid, &status, WNOHANG, &usage);
         if (r == pid)
             break;
+        if (Watch)
+            Watch(pid);
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             run.TimedOut = true;
             break;
         }
@@ -117,6 +122,7 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
     }
     if (!run.TimedOut && WIFEXITED(status))
         run.ExitCode = WEXITSTATUS(status);
+    run.PeakRssKb = usage.ru_maxrss;
     run.Out = ReadFile(outPath);
     run.Err = ReadFile(errPath);
     return run;

@@ -1,6 +1,7 @@
 // Runs the real game binary as a player's machine would, under SDL's dummy
 // drivers, and collects what it printed and how it ended.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@ struct TGameRun {
     int ExitCode = -1;       // -1: killed by a signal or timed out
     bool TimedOut = false;
     std::string Out, Err;
+    long PeakRssKb = 0;      // the process's peak resident memory, as the kernel kept it
 };
 
 // Starts Binary with WorkDir as its working directory and the dummy video and
@@ -15,10 +17,11 @@ struct TGameRun {
 // named in KESTA_SCRIPT. The game's own recording goes under WorkDir/data
 // (XDG_DATA_HOME), never into the home folder, unless ExtraEnv says
 // otherwise ("NAME=value" sets, "-NAME" takes a variable away, the video
-// driver included). The run is killed after TimeoutSeconds.
+// driver included). The run is killed after TimeoutSeconds. Watch, if given,
+// is called with the process id every few milliseconds while it runs.
 TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const std::string& Script,
                  double TimeoutSeconds = 60, const std::vector<std::string>& ExtraEnv = {},
-                 const std::vector<std::string>& Args = {});
+                 const std::vector<std::string>& Args = {}, const std::function<void(int Pid)>& Watch = {});
 
 // A fresh, empty temporary folder.
 std::string MakeTempDir(const std::string& Tag);

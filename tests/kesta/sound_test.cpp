@@ -1,9 +1,11 @@
 // Sounds: the cap on overlapping plays, stopping, volumes, and silent
 // stand-ins for files that cannot be read.
 #include <gtest/gtest.h>
+#include <SDL_mixer.h>
 
 #include <math.h>
 
+#include <filesystem>
 #include <string>
 
 #include "kesta_fixture.h"
@@ -98,6 +100,62 @@ TEST_F(Sound, UnreadableSoundIsSilentWithAWarning)
         Snd_Stop(s);
     }
     EXPECT_EQ(Snd_Play(nullptr, 0, 0, 0, false), 0);
+}
+
+int OpenFiles(void)
+{
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        n += entry.exists() ? 1 : 0;
+    return n;
+}
+
+// A file too short to name its format once kept its handle open in SDL_mixer.
+TEST_F(Sound, AFileTooShortToReadIsClosedAgain)
+{
+    const std::string cases[] = {Write("short.wav", "RIRIFFFF"), Write("empty.wav", ""), Write("ok.wav", Wav(0.01))};
+    for (const std::string& path : cases) {
+        const int before = OpenFiles();
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 8; i++)
+            ASSERT_NE(Snd_LoadFromFile(path.c_str(), 1), nullptr);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(OpenFiles(), before) << path;
+    }
+}
+
+// A WAV whose header names 11520 channels: SDL_mixer's own reader for WAV
+// music divides by zero on it. Music is Ogg Vorbis and sounds are WAV, each
+// checked before a decoder sees it.
+TEST_F(Sound, EachFileGoesOnlyToTheDecoderOfItsFormat)
+{
+    std::string manyChannels = Wav(0.01);
+    manyChannels[22] = 0x00, manyChannels[23] = 0x2D;
+    const std::string ogg = std::string(GAME_DIR) + "/Data/Sound/game.ogg";
+    const struct {
+        std::string Path;
+        bool IsMusic;
+    } refused[] = {
+        {Write("channels.wav", manyChannels), true},
+        {Write("tone.wav", Wav(0.01)), true},
+        {ogg, false},
+        {Write("short.ogg", "OggS"), true},
+    };
+    for (const auto& c : refused) {
+        testing::internal::CaptureStderr();
+        if (c.IsMusic)
+            Media_Play(c.Path.c_str(), false);
+        else
+            EXPECT_EQ(K_SoundPlaying(Snd_LoadFromFile(c.Path.c_str(), 1)), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.Path), std::string::npos) << err;
+        EXPECT_FALSE(Mix_PlayingMusic()) << c.Path;
+    }
+    testing::internal::CaptureStderr();
+    Media_Play(ogg.c_str(), true);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(Mix_PlayingMusic());
+    Media_Stop();
 }
 
 TEST_F(Sound, MissingMusicDoesNothing)

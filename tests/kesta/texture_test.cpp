@@ -60,6 +60,48 @@ TEST_F(Textures, KeyColourAppliesOnlyToPicturesWithoutAlpha)
     EXPECT_EQ(Pixel(ownAlpha, 0, 0), 0xFF000000u);
 }
 
+// A run-length TGA of W by H grey pixels: a few bytes a row, whatever its size.
+std::string RleTga(int W, int H)
+{
+    std::string t = Tga(W, H, 24, {});
+    t[2] = 10;
+    for (int y = 0; y < H; y++)
+        for (int left = W; left > 0; left -= 128) {
+            const int run = std::min(left, 128);
+            t += {(char)(0x80 | (run - 1)), (char)0x80, (char)0x80, (char)0x80};
+        }
+    return t;
+}
+
+// A header may ask for any size: past 8192 by 8192, or far past what the
+// file's bytes can hold, the picture is refused before its pixels are made
+// (a 22-byte file once asked for 230 MB and took seconds to fill them), and
+// the next picture loads as ever.
+TEST_F(Textures, APictureLargerThanTheLimitIsAStandIn)
+{
+    std::string tiny = Tga(59904, 1279, 24, {0x82, 10, 20, 30});
+    tiny[2] = 10;
+    const std::string cases[] = {Write("huge.tga", RleTga(10000, 10000)), Write("tiny.tga", tiny)};
+    for (const std::string& path : cases) {
+        testing::internal::CaptureStderr();
+        PTexture t = Tex_LoadFromFile(path.c_str(), -1, 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(Loaded(t)->StandIn) << path;
+        EXPECT_EQ(t->Width, 32) << path;
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+    }
+
+    PTexture wide = Tex_LoadFromFile(Write("wide.tga", RleTga(8192, 2)).c_str(), -1, 0);
+    EXPECT_FALSE(Loaded(wide)->StandIn);
+    EXPECT_EQ(wide->Width, 8192);
+    EXPECT_EQ(Pixel(Loaded(wide), 8191, 1), 0xFF808080u);
+    // Outside loading, SDL allocates as much as it is asked for.
+    void* big = SDL_malloc(K_MAX_DECODED_BYTES + 1);
+    EXPECT_NE(big, nullptr);
+    SDL_free(big);
+}
+
 TEST_F(Textures, UnreadablePictureGivesACheckerAndOneWarning)
 {
     std::filesystem::create_directory(Dir / "folder.tga");
@@ -67,6 +109,8 @@ TEST_F(Textures, UnreadablePictureGivesACheckerAndOneWarning)
         PathOf("missing.tga"),
         Write("garbage.png", "this is not a picture"),
         Write("empty.bmp", ""),
+        Write("no-width.tga", Tga(0, 1, 24, {})),
+        Write("no-height.tga", RleTga(4, 0)),
         PathOf("folder.tga"),
     };
     for (const std::string& path : cases) {

@@ -1,0 +1,33 @@
+// The level reader on any bytes: a map drawn in a paint program, cut short or
+// hand-edited, must be refused with a reason or read into a sound grid.
+#include <string.h>
+
+#include "assets.h"
+#include "fuzz_support.h"
+#include "level.h"
+#include "world.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    EnterScratch("level", "Data/Maps");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    WriteInput("Data/Maps/Fuzz.bmp", Data, Size);
+    ResetGame();
+    if (LoadLevel("Fuzz")) {
+        // Every cell the reader filled must be one the queries know.
+        for (int32_t c = 0; c < MapWidth; c++)
+            for (int32_t r = 0; r < MapHeight; r++)
+                if (MapCell(c, r).Kind < TileFloor || MapCell(c, r).Kind > TileAntidote)
+                    abort();
+        if (LiftCount < 0 || LiftCount > LiftCapacity || SpawnPointCount < 0 || SpawnPointCount > SpawnPointCapacity)
+            abort();
+    } else if (LevelError[0] == 0) {
+        abort();    // a refusal always says why
+    }
+    FreeLevel();
+    return 0;
+}
