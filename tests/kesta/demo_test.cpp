@@ -266,21 +266,28 @@ TEST_F(Demo, ARealRunReplaysWithTheSameCallsAndInput)
 
 uint32_t FrameTicks[400];
 std::vector<SDL_Scancode> KeysAtFrame[400];
-
-void ViewerFrame()
-{
-    if (Frames < 400) {
-        FrameTicks[Frames] = SDL_GetTicks();
-        for (SDL_Scancode k : KeysAtFrame[Frames])
-            PushKey(k, true);
-    }
-    OnDraw();
-}
+// Space once more, this long after the frame's own Space (0: never), timed
+// from that press so a slow machine cannot shorten the pause.
+uint32_t SpaceAgainAfterMs = 0;
+SDL_TimerID SpaceAgain = 0;
 
 Uint32 PressLater(Uint32, void* Code)
 {
     PushKey((SDL_Scancode)(intptr_t)Code, true);
     return 0;
+}
+
+void ViewerFrame()
+{
+    if (Frames < 400) {
+        FrameTicks[Frames] = SDL_GetTicks();
+        for (SDL_Scancode k : KeysAtFrame[Frames]) {
+            PushKey(k, true);
+            if (k == SDL_SCANCODE_SPACE && SpaceAgainAfterMs > 0 && SpaceAgain == 0)
+                SpaceAgain = SDL_AddTimer(SpaceAgainAfterMs, PressLater, (void*)(intptr_t)SDL_SCANCODE_SPACE);
+        }
+    }
+    OnDraw();
 }
 
 class Viewer : public Demo {
@@ -292,6 +299,8 @@ protected:
         Demo::SetUp();
         for (auto& k : KeysAtFrame)
             k.clear();
+        SpaceAgainAfterMs = 0;
+        SpaceAgain = 0;
         Recorded = Record("0 mousemove 1 1\n100 tap 65\n1000 quit\n");
         Restart();
         KE_RegProcedure(KE_PROC_DRAW, ViewerFrame);
@@ -303,9 +312,10 @@ TEST_F(Viewer, SpacePausesWithoutDrawingAndSpaceGoesOn)
 {
     KeysAtFrame[5] = {SDL_SCANCODE_SPACE};
     SDL_InitSubSystem(SDL_INIT_TIMER);
-    const SDL_TimerID again = SDL_AddTimer(600, PressLater, (void*)(intptr_t)SDL_SCANCODE_SPACE);
+    SpaceAgainAfterMs = 500;
     KE_Init(16, 0);
-    SDL_RemoveTimer(again);
+    ASSERT_NE(SpaceAgain, 0);
+    SDL_RemoveTimer(SpaceAgain);
     // Nothing was drawn while paused; then the replay went on to its end, the same.
     EXPECT_GE(FrameTicks[6] - FrameTicks[5], 400u);
     EXPECT_EQ(Log, Recorded);
