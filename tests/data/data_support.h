@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "assets.h"
 #include "recorder.h"
 
 namespace fs = std::filesystem;
@@ -58,3 +61,23 @@ inline std::string Unquoted(const std::string& Text)
 // Runs the game's initialise procedure against the recording engine with the
 // game folder as the working directory, and keeps its calls.
 std::vector<TRecCall> GameInitCalls(void);
+
+// A test on the shipped game: the recording engine installed, the game reset,
+// and the game folder as the working directory, all put back afterwards.
+class ShippedGameTest : public ::testing::Test {
+protected:
+    fs::path Previous;
+
+    void SetUp() override
+    {
+        Rec_Install();
+        ResetGame();
+        Previous = fs::current_path();
+        fs::current_path(GAME_DIR);
+    }
+    void TearDown() override
+    {
+        ResetGame();
+        fs::current_path(Previous);
+    }
+};

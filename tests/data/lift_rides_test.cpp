@@ -17,23 +17,13 @@ namespace {
 
 enum { RightButton = 0, KeyD = 68 };
 
-class ShippedLifts : public ::testing::Test {
+class ShippedLifts : public ShippedGameTest {
 protected:
-    fs::path Previous;
-
     void SetUp() override
     {
-        Rec_Install();
-        ResetGame();
-        Previous = fs::current_path();
-        fs::current_path(GAME_DIR);
+        ShippedGameTest::SetUp();
         ASSERT_TRUE(LoadLevel("First")) << LevelError;
         GameState = StatePlay;
-    }
-    void TearDown() override
-    {
-        ResetGame();
-        fs::current_path(Previous);
     }
     static void Ticks(int32_t N)
     {

@@ -28,22 +28,12 @@ enum { ComparedTicks = 10000 };
 
 constexpr uint32_t Seed = 4242;
 
-class ReferenceTickTest : public ::testing::Test {
+class ReferenceTickTest : public ShippedGameTest {
 protected:
-    fs::path Previous;
-
-    void SetUp() override
-    {
-        Rec_Install();
-        ResetGame();
-        Previous = fs::current_path();
-        fs::current_path(GAME_DIR);
-    }
     void TearDown() override
     {
         ReferenceTick = false;
-        ResetGame();
-        fs::current_path(Previous);
+        ShippedGameTest::TearDown();
     }
 };
 

@@ -17,22 +17,12 @@
 
 namespace {
 
-class StressWorld : public ::testing::Test {
+class StressWorld : public ShippedGameTest {
 protected:
-    fs::path Previous;
-
     void SetUp() override
     {
-        Rec_Install();
-        ResetGame();
-        Previous = fs::current_path();
-        fs::current_path(GAME_DIR);
+        ShippedGameTest::SetUp();
         ASSERT_TRUE(StressWorldBuild(11)) << LevelError;
-    }
-    void TearDown() override
-    {
-        ResetGame();
-        fs::current_path(Previous);
     }
     static void Run(int32_t Ticks)
     {

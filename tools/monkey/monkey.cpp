@@ -67,29 +67,29 @@ struct TScript {
 const int32_t GameKeys[] = {65, 68, 87, 82, 77, 49, 50, 51, 52};
 const int32_t OtherKeys[] = {32, 16, 17, 9, 8, 37, 38, 39, 40, 46, 69, 81, 83, 70, 71, 84, 112, 113, 53, 48, 67, 86, 88, 90};
 
+// The cursor from (X, Y) to (ToX, ToY) in Steps even moves; answers the time taken.
+int64_t Glide(TScript& S, int64_t Ms, int64_t& X, int64_t& Y, int64_t ToX, int64_t ToY, int64_t Steps)
+{
+    for (int64_t i = 1; i <= Steps; i++)
+        S.Move(Ms + i * MoveStepMs, X + (ToX - X) * i / Steps, Y + (ToY - Y) * i / Steps);
+    X = ToX;
+    Y = ToY;
+    return Steps * MoveStepMs;
+}
+
 // A sweep of the cursor from where it is to a random point, with a little
 // overshoot past the screen's edges now and then.
 int64_t Sweep(TScript& S, TRandom& R, int64_t Ms, int64_t& X, int64_t& Y)
 {
     const int64_t toX = Between(R, -20, ScreenW + 20), toY = Between(R, -20, ScreenH + 20);
-    const int64_t steps = Between(R, 3, 40);
-    for (int64_t i = 1; i <= steps; i++)
-        S.Move(Ms + i * MoveStepMs, X + (toX - X) * i / steps, Y + (toY - Y) * i / steps);
-    X = toX;
-    Y = toY;
-    return steps * MoveStepMs;
+    return Glide(S, Ms, X, Y, toX, toY, Between(R, 3, 40));
 }
 
 // Aiming: a sweep along the band the player's figure and the zombies share.
 int64_t Aim(TScript& S, TRandom& R, int64_t Ms, int64_t& X, int64_t& Y)
 {
     const int64_t toX = Between(R, 0, ScreenW), toY = Between(R, ScreenH / 2 - 60, ScreenH / 2 + 40);
-    const int64_t steps = Between(R, 3, 30);
-    for (int64_t i = 1; i <= steps; i++)
-        S.Move(Ms + i * MoveStepMs, X + (toX - X) * i / steps, Y + (toY - Y) * i / steps);
-    X = toX;
-    Y = toY;
-    return steps * MoveStepMs;
+    return Glide(S, Ms, X, Y, toX, toY, Between(R, 3, 30));
 }
 
 // Standing ground: the cursor to one side of the player, at the height of
