@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <dlfcn.h>
+#include <strings.h>
 #include <SDL.h>
 
 #include <chrono>
@@ -59,12 +60,26 @@ static std::string Utf8Of(const char* Text)
     return out;
 }
 
+// A box needs a display. Without one SDL still tries its window systems, and
+// its X11 try forks the program first: a child of a program with threads may
+// hang for good on a lock another thread held (seen under the sanitizers).
+static bool DisplayPresent(void)
+{
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (strcasecmp(driver, "dummy") == 0 || strcasecmp(driver, "offscreen") == 0))
+        return false;
+    const char* x11 = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && x11[0] != 0) || (wayland != nullptr && wayland[0] != 0);
+}
+
 static void RealMessage(const char* Text, const char* Caption)
 {
     const std::string text = Utf8Of(Text), caption = Utf8Of(Caption);
     fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    // Without a display this fails quietly; the line above has said it all.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    // Without a display the line above has said it all.
+    if (DisplayPresent())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
 }
 
 TLoaderHooks Plat_Loader = {RealOpen, RealSymbol, RealMessage};

@@ -1,6 +1,7 @@
 // The reload animation file and the INI reader behind it, on real files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@ class Reload : public ::testing::Test {
 protected:
     TTempFolder Folder;
     TWeapon Weapon = {"Ak47", "Ak47", 1, 13, 4, 24, 30, 4, 55};
+    void TearDown() override { free(Weapon.ReloadFrames); }
 
     std::vector<std::pair<int32_t, int32_t>> Frames(const std::string& Ini)
     {
