@@ -23,8 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             for (int32_t r = 0; r < MapHeight; r++)
                 if (MapCell(c, r).Kind < TileFloor || MapCell(c, r).Kind > TileAntidote)
                     abort();
-        if (LiftCount < 0 || LiftCount > LiftCapacity || SpawnPointCount < 0 || SpawnPointCount > SpawnPointCapacity)
+        // Every lift and spawn point stands on the map, one a cell at most.
+        if (LiftCount < 0 || SpawnPointCount < 0 || (int64_t)LiftCount + SpawnPointCount > (int64_t)MapWidth * MapHeight)
             abort();
+        for (int32_t i = 0; i < LiftCount; i++)
+            if (Lifts[i].X < 0 || Lifts[i].X >= MapWidth || Lifts[i].Y < 0 || Lifts[i].Y >= MapHeight)
+                abort();
+        for (int32_t i = 0; i < SpawnPointCount; i++)
+            if (SpawnPoints[i].X < 0 || SpawnPoints[i].X >= MapWidth || SpawnPoints[i].Y < 0 || SpawnPoints[i].Y >= MapHeight)
+                abort();
     } else if (LevelError[0] == 0) {
         abort();    // a refusal always says why
     }
