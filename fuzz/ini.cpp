@@ -1,5 +1,7 @@
 // The INI reader on any bytes, as the reload animation file is read: every
 // weapon's frames, and single values into buffers of several sizes.
+#include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "fuzz_support.h"
@@ -17,9 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     WriteInput("Data/Weapons/ReloadAnimation.ini", Data, Size);
     for (int32_t w = 0; w < WeaponCount; w++) {
         TWeapon weapon = Weapons[w];
+        weapon.ReloadFrames = nullptr;
         LoadReloadFrames(weapon);
-        if (weapon.ReloadFrameCount < 0 || weapon.ReloadFrameCount > ReloadFrameCapacity)
+        // Never more frames than the file has bytes, every one readable.
+        if (weapon.ReloadFrameCount < 0 || (size_t)weapon.ReloadFrameCount > Size)
             abort();
+        int64_t sum = 0;
+        for (int32_t f = 0; f < weapon.ReloadFrameCount; f++)
+            sum += weapon.ReloadFrames[f].h + weapon.ReloadFrames[f].p;
+        if (sum == INT64_MAX)
+            abort();
+        free(weapon.ReloadFrames);
     }
     for (size_t size : {(size_t)1, (size_t)4, (size_t)64}) {
         char out[64];
