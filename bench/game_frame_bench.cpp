@@ -11,61 +11,38 @@
 // thread's processor time (cpu_*), which other loads of a shared machine
 // disturb less, and the stress-to-empty ratio of each. 120 frames a second
 // allow 8.3 ms.
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
-#include <string>
 #include <vector>
 
-#include "assets.h"
-#include "kesta_bind.h"
-#include "level.h"
+#include "bench_support.h"
 #include "platform.h"
 #include "scene.h"
-#include "stress_world.h"
 #include "world.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t StressSeed = 20261216;
 constexpr int32_t FramesMeasured = 300;
-
-const bool DummyDrivers = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return true;
-}();
 
 void (*DrawOneFrame)(const char* ScreenshotPath) = nullptr;
 
-// The game folder as working directory, the engine bound and its one-frame
-// entry found, once.
-bool EngineBound(void)
+// The engine bound and its one-frame entry found, once.
+bool FrameEntryBound(void)
 {
-    static const bool bound = chdir(GAME_DIR) == 0 && BindEngine("Data\\Engine\\KESTA.dll") &&
-                              (DrawOneFrame = (void (*)(const char*))GetProcAddress(EngineLibrary, "KE_DrawOneFrame"));
+    static const bool bound =
+        EngineBound() && (DrawOneFrame = (void (*)(const char*))GetProcAddress(EngineLibrary, "KE_DrawOneFrame"));
     return bound;
 }
 
 double CpuMs(void)
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+    return ThreadCpuMicroseconds() / 1e3;
 }
 
-double Median(std::vector<double> Samples)
+double Median(const std::vector<double>& Samples)
 {
-    if (Samples.empty())
-        return 0;
-    std::sort(Samples.begin(), Samples.end());
-    return Samples[Samples.size() / 2];
+    return Quantile(Samples, 0.5);
 }
 
 struct TFrameTimes {
@@ -92,15 +69,6 @@ void EmptyTheFight(void)
 
 benchmark::State* Current = nullptr;
 
-bool BuildStressWorld(void)
-{
-    if (GameInitFailed || !StressWorldBuild(StressSeed)) {
-        Current->SkipWithError((std::string("the stress world cannot be built: ") + LevelError).c_str());
-        return false;
-    }
-    return true;
-}
-
 // The engine's initialise procedure: the game's own, then the frames.
 void MeasureFrames(void)
 {
@@ -108,14 +76,14 @@ void MeasureFrames(void)
     ResetGame();
     GameInit();
     TFrameTimes empty, stress;
-    if (!BuildStressWorld()) {
+    if (!BuildStressWorldOrSkip(state)) {
         KE_Quit();
         return;
     }
     EmptyTheFight();
     for (int32_t i = 0; i < FramesMeasured; i++)
         TimeFrame(empty);
-    if (BuildStressWorld()) {
+    if (BuildStressWorldOrSkip(state)) {
         for (auto _ : state)
             state.SetIterationTime(TimeFrame(stress));
         const double ms = Median(stress.Ms), emptyMs = Median(empty.Ms);
@@ -130,13 +98,9 @@ void MeasureFrames(void)
     KE_Quit();
 }
 
-void NoProcedure(void)
-{
-}
-
 void BM_PlayFrame(benchmark::State& State)
 {
-    if (!EngineBound()) {
+    if (!FrameEntryBound()) {
         State.SkipWithError("the engine library cannot be bound (build the KESTA target)");
         return;
     }

@@ -13,44 +13,20 @@
 // BM_StressTickSteps: the same ticks with every play step timed on its own
 // (the median microseconds of each step), to see where a tick goes.
 // BM_GameInit: GameInit from the shipped Data/ tree, each run in a fresh engine.
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
-#include <string>
 #include <vector>
 
-#include "assets.h"
+#include "bench_support.h"
 #include "flow.h"
 #include "gui.h"
 #include "items.h"
-#include "kesta_bind.h"
-#include "level.h"
-#include "stress_world.h"
 #include "world.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t StressSeed = 20261216;
 constexpr int32_t StressTicks = 1000;       // ticks of one run: ten seconds of a heavy fight
-
-const bool DummyDrivers = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return true;
-}();
-
-// The game folder as working directory and the engine bound, once.
-bool EngineBound(void)
-{
-    static const bool bound = chdir(GAME_DIR) == 0 && BindEngine("Data\\Engine\\KESTA.dll");
-    return bound;
-}
 
 void (*Body)(void) = nullptr;
 
@@ -58,10 +34,6 @@ void RunBody(void)
 {
     Body();
     KE_Quit();
-}
-
-void NoProcedure(void)
-{
 }
 
 // Runs B as the engine's initialise procedure: the window is open, and
@@ -76,26 +48,9 @@ void InsideEngine(void (*B)(void))
     KE_Init(16, 0);
 }
 
-// This thread's processor time in microseconds.
-double CpuMicroseconds(void)
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
-
 double Microseconds(Clock::duration D)
 {
     return std::chrono::duration<double, std::micro>(D).count();
-}
-
-// The value at fraction Q of the sorted samples.
-double Quantile(std::vector<double> Samples, double Q)
-{
-    if (Samples.empty())
-        return 0;
-    std::sort(Samples.begin(), Samples.end());
-    return Samples[(size_t)(Q * (double)(Samples.size() - 1) + 0.5)];
 }
 
 benchmark::State* Current = nullptr;
@@ -105,11 +60,7 @@ bool LoadStressWorld(void)
 {
     ResetGame();
     GameInit();
-    if (GameInitFailed || !StressWorldBuild(StressSeed)) {
-        Current->SkipWithError((std::string("the stress world cannot be built: ") + LevelError).c_str());
-        return false;
-    }
-    return true;
+    return BuildStressWorldOrSkip(*Current);
 }
 
 void TimeTicks(void)
@@ -121,11 +72,11 @@ void TimeTicks(void)
     us.reserve(StressTicks);
     cpu.reserve(StressTicks);
     for (auto _ : state) {
-        const double cpuStart = CpuMicroseconds();
+        const double cpuStart = ThreadCpuMicroseconds();
         const Clock::time_point start = Clock::now();
         GameTick();
         const Clock::duration took = Clock::now() - start;
-        cpu.push_back(CpuMicroseconds() - cpuStart);
+        cpu.push_back(ThreadCpuMicroseconds() - cpuStart);
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         us.push_back(Microseconds(took));
         StressWorldRefill();
@@ -204,11 +155,11 @@ std::vector<double> InitUs, InitCpuUs;
 void TimeGameInit(void)
 {
     ResetGame();
-    const double cpuStart = CpuMicroseconds();
+    const double cpuStart = ThreadCpuMicroseconds();
     const Clock::time_point start = Clock::now();
     GameInit();
     const Clock::duration took = Clock::now() - start;
-    InitCpuUs.push_back(CpuMicroseconds() - cpuStart);
+    InitCpuUs.push_back(ThreadCpuMicroseconds() - cpuStart);
     Current->SetIterationTime(std::chrono::duration<double>(took).count());
     InitUs.push_back(Microseconds(took));
     if (GameInitFailed)
