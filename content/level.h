@@ -4,10 +4,6 @@
 
 #include "fpu.h"
 
-#if defined(__x86_64__) || defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 enum {
     TileFloor = 0,
     TileWall = 1,
@@ -64,7 +60,7 @@ inline int32_t FloatCellOf(float V)
 #if defined(__x86_64__) || defined(__SSE2__)
     const float a = __builtin_fabsf(V);
     if (a >= 1.0f && a < 0x1p30f)
-        return _mm_cvtsd_si32(_mm_set_sd((double)V - 0.5));
+        return RoundInRange((double)V - 0.5);
 #endif
     return CellOf(V);
 }

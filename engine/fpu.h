@@ -2,6 +2,10 @@
 #pragma once
 #include <stdint.h>
 
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Masks every floating-point exception and rounds to nearest, ties to even.
 // Runs once, before any game code.
 void SetFloatEnvironment(void);
@@ -30,3 +34,16 @@ inline int32_t Round(long double Value)
 #else
 int32_t Round(long double Value);
 #endif
+
+// Round for a double known to lie inside (-2^30, 2^30): on x86 the SSE
+// conversion, which rounds in the same mode (set at start for both units)
+// and never overflows there, without the x87 unit's round trip through
+// memory. For the hot loops whose values are bounded by construction.
+inline int32_t RoundInRange(double Value)
+{
+#if defined(__x86_64__) || defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(Value));
+#else
+    return Round(Value);
+#endif
+}

@@ -18,7 +18,6 @@ enum {
 };
 
 static constexpr long double GibGravity = 0.0025L;
-static constexpr long double ParticleGravity = 0.00125L;
 
 // Right and below the screen a drop starts again above it, as far left as
 // -600 so that it drifts in diagonally over the whole width.
@@ -79,7 +78,7 @@ void MoveParticles(void)
         if (!IsWall(p.X, p.Y)) {
             p.X += p.VX;
             p.Y += p.VY;
-            p.VY = (float)(p.VY + ParticleGravity);
+            p.VY = FallParticle(p.VY);
         } else {
             p.VX = 0;
             p.VY = 0;

@@ -437,12 +437,16 @@ struct TZombieMarks {
     float HeadX, HeadY;
 };
 static TZombieMarks Marks[ZombieCapacity];
+// The feet of each zombie, side by side, for the broad phase's first look.
+static float FeetX[ZombieCapacity], FeetY[ZombieCapacity];
 
 static void MarkZombies(void)
 {
     for (int32_t j = 0; j < ZombieCount; j++) {
         const TZombie& z = Zombies[j];
         Marks[j] = {ZombieBodyCentreY(z), z.X * 16.0f, (float)((z.Y - 1.15L) * 16 - 12)};
+        FeetX[j] = z.X;
+        FeetY[j] = z.Y;
     }
 }
 
@@ -552,11 +556,19 @@ static int32_t FindTargets(const TBullet& B, long double DX, long double DY, TTa
     const float top = (float)(fmin(y0, y0 + SubSteps * dy) - slack - ReachDown - 1);
     const float bottom = (float)(fmax(y0, y0 + SubSteps * dy) + slack + ReachUp + 1);
     const double perX = dx != 0 ? 1 / dx : 0, perY = dy != 0 ? 1 / dy : 0;
-    int32_t n = 0;
+    // Gathered without a branch on each zombie, as most are out of reach, in
+    // the order of the list. A zombie whose feet are not numbers is left out:
+    // every test of it misses.
+    int32_t near[ZombieCapacity];
+    int32_t nearCount = 0;
     for (int32_t j = 0; j < ZombieCount; j++) {
+        near[nearCount] = j;
+        nearCount += (FeetX[j] >= left) & (FeetX[j] <= right) & (FeetY[j] >= top) & (FeetY[j] <= bottom);
+    }
+    int32_t n = 0;
+    for (int32_t k = 0; k < nearCount; k++) {
+        const int32_t j = near[k];
         const TZombie& z = Zombies[j];
-        if (z.X < left || z.X > right || z.Y < top || z.Y > bottom)
-            continue;
         double fx = 0, lx = 0, fy = 0, ly = 0;
         if (!StepRange(x0, dx, perX, z.X - ReachLeft - slack, z.X + ReachRight + slack, fx, lx) ||
             !StepRange(y0, dy, perY, z.Y - ReachUp - slack, z.Y + ReachDown + slack, fy, ly))
@@ -565,31 +577,68 @@ static int32_t FindTargets(const TBullet& B, long double DX, long double DY, TTa
         if (first > last)
             continue;
         // A sub-step either side, against the rounding of these sums.
-        Out[n++] = {j, Round(floor(first)) - 1, Round(ceil(last)) + 1};
+        Out[n++] = {j, RoundInRange(floor(first)) - 1, RoundInRange(ceil(last)) + 1};
     }
     return n;
 }
 
 // Within one bullet's flight the map stands still (a wall hit ends the
-// flight), and a point strictly inside cell (c, r) lies in that cell
-// whichever way CellOf rounds: the last answer holds until the bullet leaves.
+// flight), and a point strictly inside a block of cells, columns Left to
+// Right - 1 and rows Top to Bottom - 1, lies in one of them whichever way
+// CellOf rounds a coordinate on a border between two. So when every cell of
+// the block is open, no landing strictly inside it can meet a wall. The
+// block is grown from the bullet's cell the way it flies, as far as the rest
+// of this tick's flight can take it.
 struct TCellMemo {
-    float Left, Top;    // the cell's corner: column and row
+    float Left, Top, Right, Bottom;    // the block's corners: columns and rows
     bool Wall;
     bool Valid;
 };
 
-static bool WallMemo(TCellMemo& M, float X, float Y)
+static constexpr int32_t BlockMost = 8;     // cells a block may reach along either axis
+
+// True when columns C0..C1 of row R are all open.
+static bool RowOpen(int32_t C0, int32_t C1, int32_t R)
 {
-    if (M.Valid && X > M.Left && X < M.Left + 1 && Y > M.Top && Y < M.Top + 1)
-        return M.Wall;
+    for (int32_t c = C0; c <= C1; c++)
+        if (IsSolidCell(c, R))
+            return false;
+    return true;
+}
+
+// How many cells the rest of the flight, Left sub-steps of D, may cross.
+static int32_t CellsAhead(long double D, int32_t Left)
+{
+    const double cells = fabs((double)D) * Left + 1;
+    return cells < BlockMost ? RoundInRange(ceil(cells)) : BlockMost;
+}
+
+// The open block from open cell (C, R), Left sub-steps of (DX, DY) still to fly.
+static void GrowBlock(TCellMemo& M, int32_t C, int32_t R, long double DX, long double DY, int32_t Left)
+{
+    int32_t c0 = C, c1 = C, r0 = R, r1 = R;
+    const int32_t stepC = DX < 0 ? -1 : 1, stepR = DY < 0 ? -1 : 1;
+    for (int32_t k = CellsAhead(DX, Left); k > 0 && !IsSolidCell((stepC > 0 ? c1 : c0) + stepC, R); k--)
+        (stepC > 0 ? c1 : c0) += stepC;
+    for (int32_t k = CellsAhead(DY, Left); k > 0 && RowOpen(c0, c1, (stepR > 0 ? r1 : r0) + stepR); k--)
+        (stepR > 0 ? r1 : r0) += stepR;
+    M.Left = (float)c0;
+    M.Right = (float)(c1 + 1);
+    M.Top = (float)r0;
+    M.Bottom = (float)(r1 + 1);
+}
+
+static bool WallMemo(TCellMemo& M, float X, float Y, long double DX, long double DY, int32_t Left)
+{
+    if (M.Valid && X > M.Left && X < M.Right && Y > M.Top && Y < M.Bottom)
+        return false;
     const int32_t c = FloatCellOf(X), r = FloatCellOf(Y);
     M.Wall = IsSolidCell(c, r);
     // Off the map the answer is a wall and the flight ends: nothing to keep.
-    // On it, the column and row are exact as floats.
+    // On it, the columns and rows are exact as floats.
     M.Valid = !M.Wall;
-    M.Left = (float)c;
-    M.Top = (float)r;
+    if (M.Valid)
+        GrowBlock(M, c, r, DX, DY, Left);
     return M.Wall;
 }
 
@@ -662,28 +711,28 @@ static void SubStep(float& V, long double D, TStride& S)
 }
 
 // How many sub-steps V can take by its stride, every landing inside the
-// stride's band and strictly inside the cell (Edge, Edge + 1), at most Most.
-// The landings run one way, so all are inside when the last is; V + m * Step
-// is exact in double (all on one float grid), and so is the check.
-static int32_t FreeRun(float V, const TStride& S, float Edge, int32_t Most)
+// stride's band and strictly inside (Lo, Hi), at most Most. The landings run
+// one way, so all are inside when the last is; V + m * Step is exact in
+// double (all on one float grid), and so is the check.
+static int32_t FreeRun(float V, const TStride& S, float Lo, float Hi, int32_t Most)
 {
     if (!S.Valid)
         return 0;
     if (S.Step == 0)
         return Most;
     const double v = V, step = S.Step;
-    const double bound = step > 0 ? fmin(S.High, Edge + 1.0) : fmax(S.Low, Edge);
+    const double bound = step > 0 ? fmin(S.High, Hi) : fmax(S.Low, Lo);
     const double estimate = (bound - v) * S.PerStep;
     // A hint only: the check below takes back a landing too far.
-    int32_t m = estimate >= Most ? Most : estimate <= 0 ? 0 : Round(estimate);
-    auto inside = [&](double w) { return w >= S.Low && w <= S.High && w > Edge && w < Edge + 1.0; };
+    int32_t m = estimate >= Most ? Most : estimate <= 0 ? 0 : RoundInRange(estimate);
+    auto inside = [&](double w) { return w >= S.Low && w <= S.High && w > Lo && w < Hi; };
     while (m > 0 && !inside(v + m * step))
         m--;
     return m;
 }
 
 // Sub-steps from i + 1 on in which nothing can happen but the move: no zombie
-// in reach, the same cell (known, not a wall), both strides holding.
+// in reach, inside the open block, both strides holding.
 static int32_t QuietRun(const TBullet& B, int32_t I, const TTarget* Targets, int32_t N, const TCellMemo& Memo,
                         const TStride& SX, const TStride& SY)
 {
@@ -696,8 +745,8 @@ static int32_t QuietRun(const TBullet& B, int32_t I, const TTarget* Targets, int
                 most = Targets[k].First - (I + 1);
     if (most <= 0)
         return 0;
-    const int32_t mx = FreeRun(B.X, SX, Memo.Left, most);
-    return mx <= 0 ? 0 : FreeRun(B.Y, SY, Memo.Top, mx);
+    const int32_t mx = FreeRun(B.X, SX, Memo.Left, Memo.Right, most);
+    return mx <= 0 ? 0 : FreeRun(B.Y, SY, Memo.Top, Memo.Bottom, mx);
 }
 
 static bool FlyBulletQuick(TBullet& B, long double Step)
@@ -723,7 +772,7 @@ static bool FlyBulletQuick(TBullet& B, long double Step)
         for (int32_t k = 0; k < n && B.HitZombie == -1; k++)
             if (i >= targets[k].First && i <= targets[k].Last)
                 TestZombie(B, targets[k].Zombie, done);
-        if (WallMemo(memo, B.X, B.Y)) {
+        if (WallMemo(memo, B.X, B.Y, dx, dy, BulletSubSteps - i)) {
             WallHit(B);
             done = true;
             break;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,34 @@ TEST_F(Ambient, ADropInTheOpenFallsFasterEachTick)
     // 0 + 0.00125 + ... + 19 * 0.00125
     EXPECT_NEAR(Particles[0].Y, 1.5 + 0.00125 * 190, 1e-5);
     EXPECT_NEAR(Particles[0].VY, 0.00125 * 20, 1e-6);
+}
+
+// The fall is added in double for speed; it must give what the long double
+// sum gives. Every 251st float pattern (both signs, all magnitudes, NaN and
+// the infinities left out) and every float of one binade of the speeds a drop
+// really has, either way.
+TEST(ParticleFall, TheDoubleSumIsTheLongDoubleSumForEveryFloat)
+{
+    int64_t wrong = 0, tried = 0;
+    auto check = [&](float v) {
+        if (!std::isfinite(v))
+            return;
+        tried++;
+        const float want = (float)(v + ParticleGravity), got = FallParticle(v);
+        if (memcmp(&want, &got, sizeof want) != 0 && wrong++ < 5)
+            ADD_FAILURE() << std::hexfloat << v << " falls to " << got << ", not " << want;
+    };
+    for (uint64_t bits = 0; bits < (1ull << 32); bits += 251) {
+        float v;
+        const uint32_t b = (uint32_t)bits;
+        memcpy(&v, &b, sizeof v);
+        check(v);
+    }
+    for (float v = 0x1p-4f; v < 0x1p-3f; v = nextafterf(v, 1.0f)) {
+        check(v);
+        check(-v);
+    }
+    EXPECT_EQ(wrong, 0) << "of " << tried;
 }
 
 // Removed while the list is walked, every entry still ages once a tick.
