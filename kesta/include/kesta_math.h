@@ -6,20 +6,40 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-// Cosine and sine of a whole number of degrees, any sign and size; exact at
-// the multiples of 90.
-inline float KM_Cos(int32_t Angle)
+// Cosine of a whole number of degrees 0..359; exact at the multiples of 90.
+inline float KM_CosOfDegrees(int32_t A)
 {
-    int64_t a = (int64_t)Angle % 360;
-    if (a < 0)
-        a += 360;
-    switch (a) {
+    switch (A) {
     case 0: return 1.0f;
     case 90: return 0.0f;
     case 180: return -1.0f;
     case 270: return 0.0f;
-    default: return (float)cos((double)a * M_PI / 180.0);
+    default: return (float)cos((double)A * M_PI / 180.0);
     }
+}
+
+struct KCosTable {
+    float Value[360];
+};
+
+inline KCosTable KM_MakeCosTable(void)
+{
+    KCosTable t;
+    for (int32_t a = 0; a < 360; a++)
+        t.Value[a] = KM_CosOfDegrees(a);
+    return t;
+}
+
+// Cosine and sine of a whole number of degrees, any sign and size: the angle
+// is brought into 0..359 first, so one table made by the rule above answers
+// every angle as the rule would (the game asks thousands of times a tick).
+inline float KM_Cos(int32_t Angle)
+{
+    static const KCosTable table = KM_MakeCosTable();
+    int64_t a = (int64_t)Angle % 360;
+    if (a < 0)
+        a += 360;
+    return table.Value[a];
 }
 
 inline float KM_Sin(int32_t Angle)

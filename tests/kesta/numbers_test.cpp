@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <vector>
 #include <string>
 
 #include "kesta_fixture.h"
@@ -46,6 +48,24 @@ TEST(Trigonometry, ExactOnTheAxesAndAnyWholeTurn)
     EXPECT_NEAR(M_Sin(-30), -0.5f, 1e-6);
     EXPECT_FLOAT_EQ(M_Distance(0, 0, 3, 4), 5.0f);
     EXPECT_FLOAT_EQ(M_Distance(-1, -1, -1, -1), 0.0f);
+}
+
+// The answers come from a table of one turn: every angle, however many turns
+// and of either sign, must give the cosine of its place in the turn.
+TEST(Trigonometry, EveryAngleGivesTheCosineOfItsPlaceInTheTurn)
+{
+    std::vector<int64_t> angles = {INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX};
+    for (int64_t a = -1080; a <= 1080; a++)
+        angles.push_back(a);
+    auto cosineOf = [](int64_t Degrees) {
+        const int64_t d = ((Degrees % 360) + 360) % 360;
+        const float axes[4] = {1.0f, 0.0f, -1.0f, 0.0f};
+        return d % 90 == 0 ? axes[d / 90] : (float)cos((double)d * M_PI / 180.0);
+    };
+    for (int64_t a : angles) {
+        ASSERT_EQ(M_Cos((int32_t)a), cosineOf(a)) << a;
+        ASSERT_EQ(M_Sin((int32_t)a), cosineOf(a - 90)) << a;
+    }
 }
 
 TEST(NumberText, IntToStrUsesARingOfBuffers)
