@@ -45,7 +45,8 @@ inline int32_t CellOf(long double V)
 // True when the cell lies outside the map or is a wall.
 inline bool IsSolidCell(int32_t C, int32_t R)
 {
-    if (C < 0 || R < 0 || C >= MapWidth || R >= MapHeight)
+    // Unsigned, a negative column or row is past the end: one test an axis.
+    if ((uint32_t)C >= (uint32_t)MapWidth || (uint32_t)R >= (uint32_t)MapHeight)
         return true;
     return MapCell(C, R).Kind == TileWall;
 }

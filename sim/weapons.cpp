@@ -538,46 +538,65 @@ static bool StepRange(double P0, double D, double PerD, double Lo, double Hi, do
 
 // The bullet's path is P0 + i * D in exact arithmetic; each sub-step rounds
 // the position to a float, which strays by half a unit in the last place at
-// most, so after all sub-steps by less than the slack. A bullet that is not
-// finite meets nobody (every test compares false) and ends on its first
-// sub-step, off the map.
+// most, so after all sub-steps by less than the slack.
+struct TPath {
+    double X0, Y0, DX, DY;
+    double PerX, PerY;      // 1 / DX and 1 / DY, or 0
+    double Slack;
+};
+
+// The sub-steps at which zombie J may be in reach of the path; false for none.
+static bool InReach(const TPath& P, int32_t J, TTarget& Out)
+{
+    const TZombie& z = Zombies[J];
+    double fx = 0, lx = 0, fy = 0, ly = 0;
+    if (!StepRange(P.X0, P.DX, P.PerX, z.X - ReachLeft - P.Slack, z.X + ReachRight + P.Slack, fx, lx) ||
+        !StepRange(P.Y0, P.DY, P.PerY, z.Y - ReachUp - P.Slack, z.Y + ReachDown + P.Slack, fy, ly))
+        return false;
+    const double first = fx > fy ? fx : fy, last = lx < ly ? lx : ly;
+    if (first > last)
+        return false;
+    // A sub-step either side, against the rounding of these sums.
+    Out = {J, RoundInRange(floor(first)) - 1, RoundInRange(ceil(last)) + 1};
+    return true;
+}
+
+// A bullet that is not finite meets nobody (every test compares false) and
+// ends on its first sub-step, off the map.
 static int32_t FindTargets(const TBullet& B, long double DX, long double DY, TTarget* Out)
 {
-    const double x0 = B.X, y0 = B.Y, dx = (double)DX, dy = (double)DY;
-    if (!std::isfinite(x0) || !std::isfinite(y0))
+    TPath p;
+    p.X0 = B.X;
+    p.Y0 = B.Y;
+    p.DX = (double)DX;
+    p.DY = (double)DY;
+    if (!std::isfinite(p.X0) || !std::isfinite(p.Y0))
         return 0;
-    const double reach = SubSteps * (fabs(dx) + fabs(dy));
-    const double slack = TestRounding + SubSteps * (fabs(x0) + fabs(y0) + reach) * 0x1p-23;
+    const double reach = SubSteps * (fabs(p.DX) + fabs(p.DY));
+    p.Slack = TestRounding + SubSteps * (fabs(p.X0) + fabs(p.Y0) + reach) * 0x1p-23;
+    p.PerX = p.DX != 0 ? 1 / p.DX : 0;
+    p.PerY = p.DY != 0 ? 1 / p.DY : 0;
     // The feet of the zombies that may be in reach anywhere on the flight, in
     // a box widened by a tile more, for a quick first look in floats (their
     // rounding is far below that tile).
-    const float left = (float)(fmin(x0, x0 + SubSteps * dx) - slack - ReachRight - 1);
-    const float right = (float)(fmax(x0, x0 + SubSteps * dx) + slack + ReachLeft + 1);
-    const float top = (float)(fmin(y0, y0 + SubSteps * dy) - slack - ReachDown - 1);
-    const float bottom = (float)(fmax(y0, y0 + SubSteps * dy) + slack + ReachUp + 1);
-    const double perX = dx != 0 ? 1 / dx : 0, perY = dy != 0 ? 1 / dy : 0;
-    // Gathered without a branch on each zombie, as most are out of reach, in
+    const double endX = p.X0 + SubSteps * p.DX, endY = p.Y0 + SubSteps * p.DY;
+    const float left = (float)(fmin(p.X0, endX) - p.Slack - ReachRight - 1);
+    const float right = (float)(fmax(p.X0, endX) + p.Slack + ReachLeft + 1);
+    const float top = (float)(fmin(p.Y0, endY) - p.Slack - ReachDown - 1);
+    const float bottom = (float)(fmax(p.Y0, endY) + p.Slack + ReachUp + 1);
+    // A bit for each zombie inside, set without a branch (most are out of
+    // reach) and without a chain from one to the next; then the set bits in
     // the order of the list. A zombie whose feet are not numbers is left out:
     // every test of it misses.
-    int32_t near[ZombieCapacity];
-    int32_t nearCount = 0;
-    for (int32_t j = 0; j < ZombieCount; j++) {
-        near[nearCount] = j;
-        nearCount += (FeetX[j] >= left) & (FeetX[j] <= right) & (FeetY[j] >= top) & (FeetY[j] <= bottom);
-    }
     int32_t n = 0;
-    for (int32_t k = 0; k < nearCount; k++) {
-        const int32_t j = near[k];
-        const TZombie& z = Zombies[j];
-        double fx = 0, lx = 0, fy = 0, ly = 0;
-        if (!StepRange(x0, dx, perX, z.X - ReachLeft - slack, z.X + ReachRight + slack, fx, lx) ||
-            !StepRange(y0, dy, perY, z.Y - ReachUp - slack, z.Y + ReachDown + slack, fy, ly))
-            continue;
-        const double first = fx > fy ? fx : fy, last = lx < ly ? lx : ly;
-        if (first > last)
-            continue;
-        // A sub-step either side, against the rounding of these sums.
-        Out[n++] = {j, RoundInRange(floor(first)) - 1, RoundInRange(ceil(last)) + 1};
+    for (int32_t base = 0; base < ZombieCount; base += 64) {
+        const int32_t end = ZombieCount - base < 64 ? ZombieCount : base + 64;
+        uint64_t near = 0;
+        for (int32_t j = base; j < end; j++)
+            near |= (uint64_t)((FeetX[j] >= left) & (FeetX[j] <= right) & (FeetY[j] >= top) & (FeetY[j] <= bottom))
+                    << (j - base);
+        for (; near != 0; near &= near - 1)
+            n += InReach(p, base + __builtin_ctzll(near), Out[n]);
     }
     return n;
 }
