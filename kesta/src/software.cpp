@@ -267,11 +267,23 @@ static inline bool InsideSpan(const KEdge& E, int64_t* First, int64_t* Last)
     return *First <= *Last;
 }
 
+// The texel coordinate whose numerator (over Area) is N at a row's left
+// pixel, growing by NX per pixel and NY per row, kept within Low..High: two
+// edges more for a row's span. A clear texel leaves the pixel as it is, so
+// the pixels that take one outside the picture's seen box are skipped.
+static void TexelBounds(KEdge* Low, KEdge* High, int64_t N, int64_t NX, int64_t NY, int64_t Area, int64_t Lowest,
+                        int64_t Highest)
+{
+    *Low = EdgeOf(N - Lowest * Area, NX, NY);
+    *High = EdgeOf((Highest + 1) * Area - 1 - N, -NX, -NY);
+}
+
 // One textured triangle by SDL's software rules: the pixels whose centres
 // lie inside, each taking the texel its barycentric weights point at
 // (truncated), the far texel row and column pulled one in. The texel corners
 // lie in the picture, so every texel between them does.
-static void TexturedTriangle(SDL_Surface* Image, const KPoint (&D)[3], KPoint (&S)[3], SDL_Color Color)
+static void TexturedTriangle(SDL_Surface* Image, const SDL_Rect& Seen, const KPoint (&D)[3], KPoint (&S)[3],
+                             SDL_Color Color)
 {
     int64_t area = Cross(D[0], D[1], D[2].X, D[2].Y);
     if (area == 0)
@@ -312,17 +324,30 @@ static void TexturedTriangle(SDL_Surface* Image, const KPoint (&D)[3], KPoint (&
     const KWalk uStep = StartWalk(w0X * u0 + w1X * u1, byArea), vStep = StartWalk(w0X * v0 + w1X * v1, byArea);
     KEdge edge0 = EdgeOf(w0Row + bias0, w0X, w0Y), edge1 = EdgeOf(w1Row + bias1, w1X, w1Y);
     KEdge edge2 = EdgeOf(w2Row + bias2, w2X, w2Y);
+    // The texel coordinates' numerators at the first row's left pixel.
+    const int64_t uRow = w0Row * u0 + w1Row * u1 + S[2].X * area, vRow = w0Row * v0 + w1Row * v1 + S[2].Y * area;
+    KEdge uLow, uHigh, vLow, vHigh;
+    TexelBounds(&uLow, &uHigh, uRow, w0X * u0 + w1X * u1, w0Y * u0 + w1Y * u1, area, Seen.x, Seen.x + Seen.w - 1);
+    TexelBounds(&vLow, &vHigh, vRow, w0X * v0 + w1X * v1, w0Y * v0 + w1Y * v1, area, Seen.y, Seen.y + Seen.h - 1);
     // Kept apart from the surface: the frame's stores could alias its fields.
     const uint8_t* texels = (const uint8_t*)Image->pixels;
     const int64_t pitch = Image->pitch, pitchTexels = pitch / 4;
     const int64_t stepTexels = uStep.At + vStep.At * pitchTexels;
     // Untinted and opaque, an opaque texel is simply copied: the blend gives that.
     const bool plain = Color.r == 255 && Color.g == 255 && Color.b == 255 && Color.a == 255;
-    for (int64_t y = top; y < bottom; y++, w0Row += w0Y, w1Row += w1Y, NextRow(&edge0), NextRow(&edge1), NextRow(&edge2)) {
+    for (int64_t y = top; y < bottom; y++) {
         int64_t first = 0, last = right - 1 - left;
-        if (!InsideSpan(edge0, &first, &last) || !InsideSpan(edge1, &first, &last) || !InsideSpan(edge2, &first, &last))
+        const bool any = InsideSpan(edge0, &first, &last) && InsideSpan(edge1, &first, &last) &&
+                         InsideSpan(edge2, &first, &last) && InsideSpan(uLow, &first, &last) &&
+                         InsideSpan(uHigh, &first, &last) && InsideSpan(vLow, &first, &last) &&
+                         InsideSpan(vHigh, &first, &last);
+        const int64_t w0Left = w0Row, w1Left = w1Row;
+        w0Row += w0Y, w1Row += w1Y;
+        NextRow(&edge0), NextRow(&edge1), NextRow(&edge2);
+        NextRow(&uLow), NextRow(&uHigh), NextRow(&vLow), NextRow(&vHigh);
+        if (!any)
             continue;
-        const int64_t w0 = w0Row + first * w0X, w1 = w1Row + first * w1X;
+        const int64_t w0 = w0Left + first * w0X, w1 = w1Left + first * w1X;
         KWalk u = StartWalk(w0 * u0 + w1 * u1 + S[2].X * area, byArea);
         KWalk v = StartWalk(w0 * v0 + w1 * v1 + S[2].Y * area, byArea);
         uint32_t* to = Row(K_Frame, (int32_t)y) + left;
@@ -346,7 +371,7 @@ static void TexturedTriangle(SDL_Surface* Image, const KPoint (&D)[3], KPoint (&
     }
 }
 
-bool K_SoftwareQuad(SDL_Surface* Image, const float Xy[8], const float Uv[8], SDL_Color Color)
+bool K_SoftwareQuad(SDL_Surface* Image, const SDL_Rect& Seen, const float Xy[8], const float Uv[8], SDL_Color Color)
 {
     // An upright quad is a plain copy for SDL, and texels from outside the
     // picture are SDL's business: neither is one for this path.
@@ -363,9 +388,25 @@ bool K_SoftwareQuad(SDL_Surface* Image, const float Xy[8], const float Uv[8], SD
     }
     const KPoint first[3] = {d[0], d[1], d[2]}, second[3] = {d[0], d[2], d[3]};
     KPoint firstTexels[3] = {s[0], s[1], s[2]}, secondTexels[3] = {s[0], s[2], s[3]};
-    TexturedTriangle(Image, first, firstTexels, Color);
-    TexturedTriangle(Image, second, secondTexels, Color);
+    TexturedTriangle(Image, Seen, first, firstTexels, Color);
+    TexturedTriangle(Image, Seen, second, secondTexels, Color);
     return true;
+}
+
+SDL_Rect K_SeenBox(const SDL_Surface* Image)
+{
+    int32_t left = Image->w, right = -1, top = Image->h, bottom = -1;
+    for (int32_t y = 0; y < Image->h; y++) {
+        const uint32_t* row = (const uint32_t*)((const uint8_t*)Image->pixels + (size_t)y * (size_t)Image->pitch);
+        for (int32_t x = 0; x < Image->w; x++)
+            if (row[x] >= 0x01000000u) {
+                left = SDL_min(left, x), right = SDL_max(right, x);
+                top = SDL_min(top, y), bottom = y;
+            }
+    }
+    if (right < 0)
+        return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 void K_SoftwareFree(void)

@@ -124,6 +124,7 @@ KTexture* K_TextureFromSurface(SDL_Surface* Image, bool Linear)
 {
     KTexture* t = new KTexture{};
     t->Image = Image;
+    t->Seen = Image ? K_SeenBox(Image) : SDL_Rect{};
     t->Pub.Width = Image ? Image->w : CHECKER;
     t->Pub.Height = Image ? Image->h : CHECKER;
     t->Linear = Linear;
@@ -245,9 +246,10 @@ void K_DrawTexels(KTexture* Texture, float X, float Y, float W, float H, float S
         }
     }
     const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
-    if (Angle != 0 && K_SoftwareReady() && K_SoftwareQuad(Texture->Image, xy, uv, K_Colour(Color, Alpha)))
+    const SDL_Color colour = K_Colour(Color, Alpha);
+    if (Angle != 0 && K_SoftwareReady() && K_SoftwareQuad(Texture->Image, Texture->Seen, xy, uv, colour))
         return;
-    K_BatchQuad(gpu, xy, uv, K_Colour(Color, Alpha));
+    K_BatchQuad(gpu, xy, uv, colour);
 }
 
 static KTexture* Internal(PTexture Texture)
