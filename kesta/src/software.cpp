@@ -55,11 +55,25 @@ static inline uint32_t PairsOver255(uint32_t X)
     return Pairs((X + 0x00010001u + Pairs(X >> 8)) >> 8);
 }
 
+// SDL's blend of a source colour at alpha A (1 to 255) over the frame. What
+// comes out opaque replaces the pixel: that is what the blend gives then.
+static inline void BlendOver(uint32_t* Dst, uint32_t R, uint32_t G, uint32_t B, uint32_t A)
+{
+    if (A == 255) {
+        *Dst = 0xFF000000u | R << 16 | G << 8 | B;
+        return;
+    }
+    // Premultiplied by alpha, then the pixel's share added: red and blue side by side.
+    const uint32_t d = *Dst, keep = 255 - A;
+    const uint32_t redBlue = PairsOver255((R << 16 | B) * A) + PairsOver255(Pairs(d) * keep);
+    const uint32_t alphaGreen = PairsOver255(Pairs(d >> 8) * keep);
+    *Dst = (A + (alphaGreen >> 16)) << 24 | redBlue | (G * A / 255 + (alphaGreen & 0xFF)) << 8;
+}
+
 // SDL's blend of a colour- and alpha-modulated source texel over the frame.
-// What comes out opaque replaces the pixel: that is what the blend gives then.
 static inline void BlendTexel(uint32_t* Dst, uint32_t Texel, SDL_Color Mod)
 {
-    uint32_t a = (Texel >> 24) * Mod.a / 255;
+    const uint32_t a = (Texel >> 24) * Mod.a / 255;
     if (a == 0)
         return;
     uint32_t r = (Texel >> 16) & 0xFF, g = (Texel >> 8) & 0xFF, b = Texel & 0xFF;
@@ -68,17 +82,15 @@ static inline void BlendTexel(uint32_t* Dst, uint32_t Texel, SDL_Color Mod)
         g = g * Mod.g / 255;
         b = b * Mod.b / 255;
     }
-    if (a == 255) {
-        *Dst = 0xFF000000u | r << 16 | g << 8 | b;
-        return;
-    }
-    // Premultiplied by alpha, then the pixel's share added: red and blue side by side.
-    const uint32_t d = *Dst, keep = 255 - a;
-    const uint32_t redBlue = PairsOver255((r << 16 | b) * a) + PairsOver255(Pairs(d) * keep);
-    const uint32_t alphaGreen = PairsOver255(Pairs(d >> 8) * keep);
-    g = g * a / 255 + (alphaGreen & 0xFF);
-    a += alphaGreen >> 16;
-    *Dst = a << 24 | redBlue | g << 8;
+    BlendOver(Dst, r, g, b, a);
+}
+
+// A texel drawn untinted and opaque: its own alpha is the blend's, and a
+// clear one leaves the pixel.
+static inline void BlendPlain(uint32_t* Dst, uint32_t Texel)
+{
+    if (Texel >= 0x01000000u)
+        BlendOver(Dst, (Texel >> 16) & 0xFF, (Texel >> 8) & 0xFF, Texel & 0xFF, Texel >> 24);
 }
 
 // SDL's own quicker blend for a copy made without tint or fading (its x86
@@ -278,6 +290,36 @@ static void TexelBounds(KEdge* Low, KEdge* High, int64_t N, int64_t NX, int64_t 
     *High = EdgeOf((Highest + 1) * Area - 1 - N, -NX, -NY);
 }
 
+// The texel walk of a turned sprite's row, without a division per pixel.
+struct KTexelSteps {
+    int64_t URest, VRest;  // remainders added per pixel
+    int64_t Area;          // the divisor
+    int64_t Texels;        // the texel address's step without carries
+    int64_t Pitch;         // texels per row of the picture: a carry of v
+};
+
+// Count pixels from To on, the first taking Texel; U and V hold the
+// remainders there. Plain: drawn untinted and opaque.
+template <bool Plain>
+static void TexturedSpan(uint32_t* To, int64_t Count, const uint32_t* Texel, int64_t U, int64_t V,
+                         const KTexelSteps Step, const SDL_Color Color)
+{
+    for (int64_t j = 0;; j++) {
+        if (Plain)
+            BlendPlain(&To[j], *Texel);
+        else
+            BlendTexel(&To[j], *Texel, Color);
+        if (j == Count - 1)
+            break;
+        U += Step.URest;
+        V += Step.VRest;
+        const int64_t carryU = U >= Step.Area, carryV = V >= Step.Area;
+        U -= Step.Area & -carryU;
+        V -= Step.Area & -carryV;
+        Texel += Step.Texels + carryU + (Step.Pitch & -carryV);
+    }
+}
+
 // One textured triangle by SDL's software rules: the pixels whose centres
 // lie inside, each taking the texel its barycentric weights point at
 // (truncated), the far texel row and column pulled one in. The texel corners
@@ -332,8 +374,7 @@ static void TexturedTriangle(SDL_Surface* Image, const SDL_Rect& Seen, const KPo
     // Kept apart from the surface: the frame's stores could alias its fields.
     const uint8_t* texels = (const uint8_t*)Image->pixels;
     const int64_t pitch = Image->pitch, pitchTexels = pitch / 4;
-    const int64_t stepTexels = uStep.At + vStep.At * pitchTexels;
-    // Untinted and opaque, an opaque texel is simply copied: the blend gives that.
+    const KTexelSteps steps = {uStep.Rest, vStep.Rest, area, uStep.At + vStep.At * pitchTexels, pitchTexels};
     const bool plain = Color.r == 255 && Color.g == 255 && Color.b == 255 && Color.a == 255;
     for (int64_t y = top; y < bottom; y++) {
         int64_t first = 0, last = right - 1 - left;
@@ -354,20 +395,10 @@ static void TexturedTriangle(SDL_Surface* Image, const SDL_Rect& Seen, const KPo
         // The texel walked by its address: a step of u moves it along a row
         // of texels, a step of v down the rows; each carry one further.
         const uint32_t* texel = (const uint32_t*)(texels + v.At * pitch) + u.At;
-        for (int64_t j = first;; j++) {
-            if (plain && *texel >= 0xFF000000u)
-                to[j] = *texel;
-            else
-                BlendTexel(&to[j], *texel, Color);
-            if (j == last)
-                break;
-            u.Rest += uStep.Rest;
-            v.Rest += vStep.Rest;
-            const int64_t carryU = u.Rest >= area, carryV = v.Rest >= area;
-            u.Rest -= area & -carryU;
-            v.Rest -= area & -carryV;
-            texel += stepTexels + carryU + (pitchTexels & -carryV);
-        }
+        if (plain)
+            TexturedSpan<true>(to + first, last - first + 1, texel, u.Rest, v.Rest, steps, Color);
+        else
+            TexturedSpan<false>(to + first, last - first + 1, texel, u.Rest, v.Rest, steps, Color);
     }
 }
 
