@@ -55,14 +55,11 @@ static inline uint32_t PairsOver255(uint32_t X)
     return Pairs((X + 0x00010001u + Pairs(X >> 8)) >> 8);
 }
 
-// SDL's blend of a source colour at alpha A (1 to 255) over the frame. What
-// comes out opaque replaces the pixel: that is what the blend gives then.
+// SDL's blend of a source colour at alpha A over the frame. Exact at both
+// ends, without a branch: alpha 0 leaves the pixel as it was, and what comes
+// out opaque replaces it, as SDL's blend gives then.
 static inline void BlendOver(uint32_t* Dst, uint32_t R, uint32_t G, uint32_t B, uint32_t A)
 {
-    if (A == 255) {
-        *Dst = 0xFF000000u | R << 16 | G << 8 | B;
-        return;
-    }
     // Premultiplied by alpha, then the pixel's share added: red and blue side by side.
     const uint32_t d = *Dst, keep = 255 - A;
     const uint32_t redBlue = PairsOver255((R << 16 | B) * A) + PairsOver255(Pairs(d) * keep);
@@ -74,8 +71,6 @@ static inline void BlendOver(uint32_t* Dst, uint32_t R, uint32_t G, uint32_t B, 
 static inline void BlendTexel(uint32_t* Dst, uint32_t Texel, SDL_Color Mod)
 {
     const uint32_t a = (Texel >> 24) * Mod.a / 255;
-    if (a == 0)
-        return;
     uint32_t r = (Texel >> 16) & 0xFF, g = (Texel >> 8) & 0xFF, b = Texel & 0xFF;
     if (Mod.r != 255 || Mod.g != 255 || Mod.b != 255) {
         r = r * Mod.r / 255;
@@ -85,12 +80,10 @@ static inline void BlendTexel(uint32_t* Dst, uint32_t Texel, SDL_Color Mod)
     BlendOver(Dst, r, g, b, a);
 }
 
-// A texel drawn untinted and opaque: its own alpha is the blend's, and a
-// clear one leaves the pixel.
+// A texel drawn untinted and opaque: its own alpha is the blend's.
 static inline void BlendPlain(uint32_t* Dst, uint32_t Texel)
 {
-    if (Texel >= 0x01000000u)
-        BlendOver(Dst, (Texel >> 16) & 0xFF, (Texel >> 8) & 0xFF, Texel & 0xFF, Texel >> 24);
+    BlendOver(Dst, (Texel >> 16) & 0xFF, (Texel >> 8) & 0xFF, Texel & 0xFF, Texel >> 24);
 }
 
 // SDL's own quicker blend for a copy made without tint or fading (its x86
