@@ -19,6 +19,7 @@ struct KDiscMask {
     const uint32_t* Sheet;  // the sheet picture it was cut from
     SDL_Surface* Mask;
     bool White;             // every texel white, only its alpha varies
+    int8_t Solid[MASK_MAX][2];  // each row's first run of opaque texels, from..to (exclusive)
 };
 static KDiscMask Masks[SHEET_MAX][MASK_MAX + 1][MASK_MAX + 1];
 
@@ -123,10 +124,64 @@ static const KDiscMask* DiscMask(SDL_Surface* Sheet, int32_t Disc, const SDL_Rec
         SDL_SoftStretchLinear(Sheet, &Source, m.Mask, &to);
     }
     m.White = true;
-    for (int32_t y = 0; y < H; y++)
+    for (int32_t y = 0; y < H; y++) {
+        const uint32_t* row = Row(m.Mask, y);
+        int32_t from = 0;
+        while (from < W && row[from] < 0xFF000000u)
+            from++;
+        int32_t to = from;
+        while (to < W && row[to] >= 0xFF000000u)
+            to++;
+        m.Solid[y][0] = (int8_t)from, m.Solid[y][1] = (int8_t)to;
         for (int32_t x = 0; x < W; x++)
-            m.White = m.White && (Row(m.Mask, y)[x] & 0xFFFFFF) == 0xFFFFFF;
+            m.White = m.White && (row[x] & 0xFFFFFF) == 0xFFFFFF;
+    }
     return &m;
+}
+
+// The ways a disc is drawn: untinted and opaque (SDL's quicker blitter),
+// a white disc tinted or faded (the tint is the colour, only the alpha
+// varies), any other.
+enum KDiscWay { DISC_UNTINTED, DISC_WHITE, DISC_ANY };
+
+// One row of a disc: Count pixels from To on over the mask's texels From.
+// Solid: every texel of the run opaque.
+template <KDiscWay Way, bool Solid>
+static inline void DiscRun(uint32_t* To, const uint32_t* From, int32_t Count, SDL_Color Color)
+{
+    const uint32_t tint = (uint32_t)Color.r << 16 | (uint32_t)Color.g << 8 | Color.b;
+    if (Way == DISC_UNTINTED && Solid) {
+        SDL_memcpy(To, From, (size_t)Count * 4);
+    } else if (Way == DISC_WHITE && Solid && Color.a == 255) {
+        for (int32_t x = 0; x < Count; x++)
+            To[x] = 0xFF000000u | tint;
+    } else {
+        for (int32_t x = 0; x < Count; x++) {
+            if (Way == DISC_UNTINTED)
+                BlendUntinted(&To[x], From[x]);
+            else if (Way == DISC_WHITE)
+                BlendOver(&To[x], Color.r, Color.g, Color.b, Solid ? Color.a : (From[x] >> 24) * Color.a / 255);
+            else
+                BlendTexel(&To[x], From[x], Color);
+        }
+    }
+}
+
+// The rows Top..Bottom of a disc at (X0, Y0), their pixels Left..Right: the
+// opaque run of each row at once, its faint edges pixel by pixel.
+template <KDiscWay Way>
+static void DiscRows(const KDiscMask& Disc, int32_t X0, int32_t Y0, int32_t Left, int32_t Right, int32_t Top,
+                     int32_t Bottom, SDL_Color Color)
+{
+    for (int32_t y = Top; y < Bottom; y++) {
+        const uint32_t* from = Row(Disc.Mask, y);
+        uint32_t* to = Row(K_Frame, Y0 + y) + X0;
+        const int32_t solidFrom = SDL_min(SDL_max((int32_t)Disc.Solid[y][0], Left), Right);
+        const int32_t solidTo = SDL_min(SDL_max((int32_t)Disc.Solid[y][1], solidFrom), Right);
+        DiscRun<Way, false>(to + Left, from + Left, solidFrom - Left, Color);
+        DiscRun<Way, Way != DISC_ANY>(to + solidFrom, from + solidFrom, solidTo - solidFrom, Color);
+        DiscRun<Way, false>(to + solidTo, from + solidTo, Right - solidTo, Color);
+    }
 }
 
 bool K_SoftwareDisc(SDL_Surface* Sheet, int32_t Disc, const SDL_Rect& Source, const float Xy[8], SDL_Color Color)
@@ -146,23 +201,16 @@ bool K_SoftwareDisc(SDL_Surface* Sheet, int32_t Disc, const SDL_Rect& Source, co
     // The part of the box on the frame.
     const int32_t left = SDL_max(0, -x0), right = SDL_min(dw, K_Frame->w - x0);
     const int32_t top = SDL_max(0, -y0), bottom = SDL_min(dh, K_Frame->h - y0);
+    if (left >= right || top >= bottom)
+        return true;
     // A copy without tint or fading takes SDL's quicker blitter. A white
     // texel tinted is the tint itself: only the alpha is left to modulate.
-    const bool untinted = Color.r == 255 && Color.g == 255 && Color.b == 255 && Color.a == 255;
-    const uint32_t tint = (uint32_t)Color.r << 16 | (uint32_t)Color.g << 8 | Color.b;
-    const SDL_Color fade = {255, 255, 255, Color.a};
-    for (int32_t y = top; y < bottom; y++) {
-        const uint32_t* from = Row(disc->Mask, y);
-        uint32_t* to = Row(K_Frame, y0 + y) + x0;
-        for (int32_t x = left; x < right; x++) {
-            if (untinted)
-                BlendUntinted(&to[x], from[x]);
-            else if (disc->White)
-                BlendTexel(&to[x], (from[x] & 0xFF000000u) | tint, fade);
-            else
-                BlendTexel(&to[x], from[x], Color);
-        }
-    }
+    if (Color.r == 255 && Color.g == 255 && Color.b == 255 && Color.a == 255)
+        DiscRows<DISC_UNTINTED>(*disc, x0, y0, left, right, top, bottom, Color);
+    else if (disc->White)
+        DiscRows<DISC_WHITE>(*disc, x0, y0, left, right, top, bottom, Color);
+    else
+        DiscRows<DISC_ANY>(*disc, x0, y0, left, right, top, bottom, Color);
     return true;
 }
 
