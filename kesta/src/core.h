@@ -81,6 +81,7 @@ struct KTexture {
     TTexture Pub;           // first: the handle programs hold points here
     SDL_Surface* Image;     // ARGB8888, kept so the texture survives a new renderer
     SDL_Rect Seen;          // the box of Image's texels that are not fully clear
+    bool SeenKnown;         // Seen found: on the first turned draw
     SDL_Texture* Gpu;
     uint32_t Generation;    // K_RendererGeneration that Gpu belongs to
     bool Linear;
