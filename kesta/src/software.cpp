@@ -49,23 +49,35 @@ static inline uint32_t Pairs(uint32_t Argb)
     return Argb & 0x00FF00FFu;
 }
 
-// Both halves over 255, exactly: (x + 1 + x / 256) / 256 is x / 255 for
-// every x up to 255 * 255.
-static inline uint32_t PairsOver255(uint32_t X)
+// All four channels at once, each in the low byte of a 16-bit quarter of a
+// long word: red and blue below, alpha and green above.
+static inline uint64_t Quarters(uint32_t Argb)
 {
-    return Pairs((X + 0x00010001u + Pairs(X >> 8)) >> 8);
+    return Pairs(Argb) | (uint64_t)Pairs(Argb >> 8) << 32;
 }
 
-// SDL's blend of a source colour at alpha A over the frame. Exact at both
-// ends, without a branch: alpha 0 leaves the pixel as it was, and what comes
-// out opaque replaces it, as SDL's blend gives then.
+// Every quarter over 255, exactly: (x + 1 + x / 256) / 256 is x / 255 for
+// every x up to 255 * 255, and never carries into the next quarter.
+static inline uint64_t QuartersOver255(uint64_t X)
+{
+    const uint64_t low = 0x00FF00FF00FF00FFull;
+    return ((X + 0x0001000100010001ull + ((X >> 8) & low)) >> 8) & low;
+}
+
+// SDL's blend of an opaque source colour (alpha in the top byte, 255) at
+// alpha A over the frame: each channel of the source weighs A, of the pixel
+// 255 - A, each over 255. Exact at both ends, without a branch: alpha 0
+// leaves the pixel as it was, and what comes out opaque replaces it, as
+// SDL's blend gives then.
+static inline void BlendOpaqueOver(uint32_t* Dst, uint32_t Source, uint32_t A)
+{
+    const uint64_t sum = QuartersOver255(Quarters(Source) * A) + QuartersOver255(Quarters(*Dst) * (255 - A));
+    *Dst = (uint32_t)sum | (uint32_t)(sum >> 32) << 8;
+}
+
 static inline void BlendOver(uint32_t* Dst, uint32_t R, uint32_t G, uint32_t B, uint32_t A)
 {
-    // Premultiplied by alpha, then the pixel's share added: red and blue side by side.
-    const uint32_t d = *Dst, keep = 255 - A;
-    const uint32_t redBlue = PairsOver255((R << 16 | B) * A) + PairsOver255(Pairs(d) * keep);
-    const uint32_t alphaGreen = PairsOver255(Pairs(d >> 8) * keep);
-    *Dst = (A + (alphaGreen >> 16)) << 24 | redBlue | (G * A / 255 + (alphaGreen & 0xFF)) << 8;
+    BlendOpaqueOver(Dst, 0xFF000000u | R << 16 | G << 8 | B, A);
 }
 
 // SDL's blend of a colour- and alpha-modulated source texel over the frame.
@@ -84,7 +96,7 @@ static inline void BlendTexel(uint32_t* Dst, uint32_t Texel, SDL_Color Mod)
 // A texel drawn untinted and opaque: its own alpha is the blend's.
 static inline void BlendPlain(uint32_t* Dst, uint32_t Texel)
 {
-    BlendOver(Dst, (Texel >> 16) & 0xFF, (Texel >> 8) & 0xFF, Texel & 0xFF, Texel >> 24);
+    BlendOpaqueOver(Dst, Texel | 0xFF000000u, Texel >> 24);
 }
 
 // SDL's own quicker blend for a copy made without tint or fading (its x86
