@@ -289,15 +289,16 @@ static inline void Step(KWalk* W, const KWalk& By, int64_t Area)
     W->Rest += By.Rest;
     const int64_t carry = W->Rest >= Area;
     W->At += By.At + carry;
-    W->Rest -= carry * Area;
+    W->Rest -= Area & -carry;
 }
 
 // One edge of a triangle: its weight, W at a row's left pixel, grows by
 // Across per pixel and by Down per row. The row's pixels on its inner side
 // start or end at W / |Across| (floored), walked from row to row like a texel.
+// An edge along the rows (Across 0) walks nothing: its Bound stays 0.
 struct KEdge {
     int64_t W, Across, Down;
-    int64_t Size;      // |Across|
+    int64_t Size;      // |Across|, or 1 along the rows
     KWalk Bound, BoundStep;
 };
 
@@ -308,6 +309,8 @@ static KEdge EdgeOf(int64_t W, int64_t Across, int64_t Down)
         const KDivisor size = Divisor(e.Size);
         e.Bound = StartWalk(W, size);
         e.BoundStep = StartWalk(Down, size);
+    } else {
+        e.Size = 1;
     }
     return e;
 }
@@ -315,8 +318,7 @@ static KEdge EdgeOf(int64_t W, int64_t Across, int64_t Down)
 static inline void NextRow(KEdge* E)
 {
     E->W += E->Down;
-    if (E->Size != 0)
-        Step(&E->Bound, E->BoundStep, E->Size);
+    Step(&E->Bound, E->BoundStep, E->Size);
 }
 
 // Narrows First..Last (pixels from the row's left) to those on the edge's
