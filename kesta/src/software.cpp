@@ -6,6 +6,10 @@
 // here, sampled and blended by SDL's own rules, so the picture stays the same.
 #include "core.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 SDL_Surface* K_Frame = nullptr;
 bool K_OwnSoftwarePaths = true;
 bool K_RendererBehind = false;
@@ -355,23 +359,68 @@ struct KTexelSteps {
 
 // Count pixels from To on, the first taking Texel; U and V hold the
 // remainders there. Plain: drawn untinted and opaque.
+// The texel of the next pixel along the row.
+static inline void NextTexel(const uint32_t** Texel, int64_t* U, int64_t* V, const KTexelSteps& Step)
+{
+    *U += Step.URest;
+    *V += Step.VRest;
+    const int64_t carryU = *U >= Step.Area, carryV = *V >= Step.Area;
+    *U -= Step.Area & -carryU;
+    *V -= Step.Area & -carryV;
+    *Texel += Step.Texels + carryU + (Step.Pitch & -carryV);
+}
+
+#ifdef __SSE2__
+// BlendPlain for four pixels at once: each channel in a 16-bit lane, the
+// same products and the same exact division by 255.
+static inline void BlendFourPlain(uint32_t* To, const uint32_t (&Texels)[4])
+{
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const __m128i texels = _mm_loadu_si128((const __m128i*)Texels);
+    const __m128i pixels = _mm_loadu_si128((const __m128i*)To);
+    const __m128i source = _mm_or_si128(texels, _mm_set1_epi32((int)0xFF000000u));
+    __m128i half[2];
+    for (int32_t h = 0; h < 2; h++) {
+        const __m128i t = h == 0 ? _mm_unpacklo_epi8(texels, zero) : _mm_unpackhi_epi8(texels, zero);
+        const __m128i s = h == 0 ? _mm_unpacklo_epi8(source, zero) : _mm_unpackhi_epi8(source, zero);
+        const __m128i d = h == 0 ? _mm_unpacklo_epi8(pixels, zero) : _mm_unpackhi_epi8(pixels, zero);
+        // Each texel's alpha in all four lanes of its pixel.
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+        const __m128i x = _mm_mullo_epi16(s, a), y = _mm_mullo_epi16(d, _mm_sub_epi16(full, a));
+        const __m128i xOver = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        const __m128i yOver = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(y, one), _mm_srli_epi16(y, 8)), 8);
+        half[h] = _mm_add_epi16(xOver, yOver);
+    }
+    _mm_storeu_si128((__m128i*)To, _mm_packus_epi16(half[0], half[1]));
+}
+#endif
+
 template <bool Plain>
 static void TexturedSpan(uint32_t* To, int64_t Count, const uint32_t* Texel, int64_t U, int64_t V,
                          const KTexelSteps Step, const SDL_Color Color)
 {
-    for (int64_t j = 0;; j++) {
+    int64_t j = 0;
+#ifdef __SSE2__
+    // Four at a time while more than four are left: the texel is never
+    // stepped past the span's last pixel.
+    if (Plain)
+        for (; j + 4 < Count; j += 4) {
+            uint32_t texels[4];
+            for (int32_t k = 0; k < 4; k++) {
+                texels[k] = *Texel;
+                NextTexel(&Texel, &U, &V, Step);
+            }
+            BlendFourPlain(To + j, texels);
+        }
+#endif
+    for (;; j++) {
         if (Plain)
             BlendPlain(&To[j], *Texel);
         else
             BlendTexel(&To[j], *Texel, Color);
         if (j == Count - 1)
             break;
-        U += Step.URest;
-        V += Step.VRest;
-        const int64_t carryU = U >= Step.Area, carryV = V >= Step.Area;
-        U -= Step.Area & -carryU;
-        V -= Step.Area & -carryV;
-        Texel += Step.Texels + carryU + (Step.Pitch & -carryV);
+        NextTexel(&Texel, &U, &V, Step);
     }
 }
 
