@@ -371,25 +371,29 @@ static inline void NextTexel(const uint32_t** Texel, int64_t* U, int64_t* V, con
 }
 
 #ifdef __SSE2__
-// BlendPlain for four pixels at once: each channel in a 16-bit lane, the
-// same products and the same exact division by 255.
-static inline void BlendFourPlain(uint32_t* To, const uint32_t (&Texels)[4])
+// BlendTexel for four pixels at once: each channel in a 16-bit lane, the
+// same products and the same exact division by 255. Plain: drawn untinted
+// and opaque, the texels as they are.
+template <bool Plain>
+static inline void BlendFour(uint32_t* To, const uint32_t (&Texels)[4], SDL_Color Color)
 {
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
     const __m128i texels = _mm_loadu_si128((const __m128i*)Texels);
     const __m128i pixels = _mm_loadu_si128((const __m128i*)To);
-    const __m128i source = _mm_or_si128(texels, _mm_set1_epi32((int)0xFF000000u));
+    // The tint and fading in the lanes of one pixel (blue, green, red, alpha), twice.
+    const __m128i mod = _mm_setr_epi16(Color.b, Color.g, Color.r, Color.a, Color.b, Color.g, Color.r, Color.a);
+    const __m128i opaque = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    auto over255 = [one](__m128i X) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(X, one), _mm_srli_epi16(X, 8)), 8); };
     __m128i half[2];
     for (int32_t h = 0; h < 2; h++) {
-        const __m128i t = h == 0 ? _mm_unpacklo_epi8(texels, zero) : _mm_unpackhi_epi8(texels, zero);
-        const __m128i s = h == 0 ? _mm_unpacklo_epi8(source, zero) : _mm_unpackhi_epi8(source, zero);
+        __m128i t = h == 0 ? _mm_unpacklo_epi8(texels, zero) : _mm_unpackhi_epi8(texels, zero);
         const __m128i d = h == 0 ? _mm_unpacklo_epi8(pixels, zero) : _mm_unpackhi_epi8(pixels, zero);
-        // Each texel's alpha in all four lanes of its pixel.
+        if (!Plain)
+            t = over255(_mm_mullo_epi16(t, mod));
+        // Each texel's alpha in all four lanes of its pixel; the source itself opaque.
         const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
-        const __m128i x = _mm_mullo_epi16(s, a), y = _mm_mullo_epi16(d, _mm_sub_epi16(full, a));
-        const __m128i xOver = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-        const __m128i yOver = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(y, one), _mm_srli_epi16(y, 8)), 8);
-        half[h] = _mm_add_epi16(xOver, yOver);
+        const __m128i s = _mm_or_si128(t, opaque);
+        half[h] = _mm_add_epi16(over255(_mm_mullo_epi16(s, a)), over255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
     }
     _mm_storeu_si128((__m128i*)To, _mm_packus_epi16(half[0], half[1]));
 }
@@ -403,15 +407,14 @@ static void TexturedSpan(uint32_t* To, int64_t Count, const uint32_t* Texel, int
 #ifdef __SSE2__
     // Four at a time while more than four are left: the texel is never
     // stepped past the span's last pixel.
-    if (Plain)
-        for (; j + 4 < Count; j += 4) {
-            uint32_t texels[4];
-            for (int32_t k = 0; k < 4; k++) {
-                texels[k] = *Texel;
-                NextTexel(&Texel, &U, &V, Step);
-            }
-            BlendFourPlain(To + j, texels);
+    for (; j + 4 < Count; j += 4) {
+        uint32_t texels[4];
+        for (int32_t k = 0; k < 4; k++) {
+            texels[k] = *Texel;
+            NextTexel(&Texel, &U, &V, Step);
         }
+        BlendFour<Plain>(To + j, texels, Color);
+    }
 #endif
     for (;; j++) {
         if (Plain)
