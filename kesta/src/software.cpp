@@ -103,6 +103,41 @@ static inline void BlendPlain(uint32_t* Dst, uint32_t Texel)
     BlendOpaqueOver(Dst, Texel | 0xFF000000u, Texel >> 24);
 }
 
+#ifdef __SSE2__
+// Eight 16-bit lanes over 255, exactly, as QuartersOver255 does it.
+static inline __m128i LanesOver255(__m128i X)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(X, _mm_set1_epi16(1)), _mm_srli_epi16(X, 8)), 8);
+}
+
+// BlendTexel for four pixels at once: each channel in a 16-bit lane, the
+// same products and the same exact division by 255. Plain: drawn untinted
+// and opaque, the texels as they are.
+template <bool Plain>
+static inline void BlendFour(uint32_t* To, const uint32_t* Texels, SDL_Color Color)
+{
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i texels = _mm_loadu_si128((const __m128i*)Texels);
+    const __m128i pixels = _mm_loadu_si128((const __m128i*)To);
+    // The tint and fading in the lanes of one pixel (blue, green, red, alpha), twice.
+    const __m128i mod = _mm_setr_epi16(Color.b, Color.g, Color.r, Color.a, Color.b, Color.g, Color.r, Color.a);
+    const __m128i opaque = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    __m128i half[2];
+    for (int32_t h = 0; h < 2; h++) {
+        __m128i t = h == 0 ? _mm_unpacklo_epi8(texels, zero) : _mm_unpackhi_epi8(texels, zero);
+        const __m128i d = h == 0 ? _mm_unpacklo_epi8(pixels, zero) : _mm_unpackhi_epi8(pixels, zero);
+        if (!Plain)
+            t = LanesOver255(_mm_mullo_epi16(t, mod));
+        // Each texel's alpha in all four lanes of its pixel; the source itself opaque.
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+        const __m128i s = _mm_or_si128(t, opaque);
+        const __m128i keep = _mm_sub_epi16(full, a);
+        half[h] = _mm_add_epi16(LanesOver255(_mm_mullo_epi16(s, a)), LanesOver255(_mm_mullo_epi16(d, keep)));
+    }
+    _mm_storeu_si128((__m128i*)To, _mm_packus_epi16(half[0], half[1]));
+}
+#endif
+
 // SDL's own quicker blend for a copy made without tint or fading (its x86
 // blitter): each channel of the texel and of the pixel weighed by alpha and
 // 255 - alpha, each product over 256 on its own; alpha itself weighs 255.
@@ -183,8 +218,9 @@ static inline void DiscRun(uint32_t* To, const uint32_t* From, int32_t Count, SD
     }
 }
 
-// The rows Top..Bottom of a disc at (X0, Y0), their pixels Left..Right: the
-// opaque run of each row at once, its faint edges pixel by pixel.
+// The rows Top..Bottom of a disc at (X0, Y0), their pixels Left..Right.
+// Tinted or faded with SSE2, four pixels at once; else the opaque run of
+// each row at once, its faint edges pixel by pixel.
 template <KDiscWay Way>
 static void DiscRows(const KDiscMask& Disc, int32_t X0, int32_t Y0, int32_t Left, int32_t Right, int32_t Top,
                      int32_t Bottom, SDL_Color Color)
@@ -192,6 +228,18 @@ static void DiscRows(const KDiscMask& Disc, int32_t X0, int32_t Y0, int32_t Left
     for (int32_t y = Top; y < Bottom; y++) {
         const uint32_t* from = Row(Disc.Mask, y);
         uint32_t* to = Row(K_Frame, Y0 + y) + X0;
+#ifdef __SSE2__
+        // Tinted or faded, a row four pixels at once: the mask's clear
+        // texels leave their pixels as they are.
+        if (Way != DISC_UNTINTED) {
+            int32_t x = Left;
+            for (; x + 4 <= Right; x += 4)
+                BlendFour<false>(to + x, from + x, Color);
+            for (; x < Right; x++)
+                BlendTexel(&to[x], from[x], Color);
+            continue;
+        }
+#endif
         const int32_t solidFrom = SDL_min(SDL_max((int32_t)Disc.Solid[y][0], Left), Right);
         const int32_t solidTo = SDL_min(SDL_max((int32_t)Disc.Solid[y][1], solidFrom), Right);
         DiscRun<Way, false>(to + Left, from + Left, solidFrom - Left, Color);
@@ -369,35 +417,6 @@ static inline void NextTexel(const uint32_t** Texel, int64_t* U, int64_t* V, con
     *V -= Step.Area & -carryV;
     *Texel += Step.Texels + carryU + (Step.Pitch & -carryV);
 }
-
-#ifdef __SSE2__
-// BlendTexel for four pixels at once: each channel in a 16-bit lane, the
-// same products and the same exact division by 255. Plain: drawn untinted
-// and opaque, the texels as they are.
-template <bool Plain>
-static inline void BlendFour(uint32_t* To, const uint32_t (&Texels)[4], SDL_Color Color)
-{
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
-    const __m128i texels = _mm_loadu_si128((const __m128i*)Texels);
-    const __m128i pixels = _mm_loadu_si128((const __m128i*)To);
-    // The tint and fading in the lanes of one pixel (blue, green, red, alpha), twice.
-    const __m128i mod = _mm_setr_epi16(Color.b, Color.g, Color.r, Color.a, Color.b, Color.g, Color.r, Color.a);
-    const __m128i opaque = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
-    auto over255 = [one](__m128i X) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(X, one), _mm_srli_epi16(X, 8)), 8); };
-    __m128i half[2];
-    for (int32_t h = 0; h < 2; h++) {
-        __m128i t = h == 0 ? _mm_unpacklo_epi8(texels, zero) : _mm_unpackhi_epi8(texels, zero);
-        const __m128i d = h == 0 ? _mm_unpacklo_epi8(pixels, zero) : _mm_unpackhi_epi8(pixels, zero);
-        if (!Plain)
-            t = over255(_mm_mullo_epi16(t, mod));
-        // Each texel's alpha in all four lanes of its pixel; the source itself opaque.
-        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
-        const __m128i s = _mm_or_si128(t, opaque);
-        half[h] = _mm_add_epi16(over255(_mm_mullo_epi16(s, a)), over255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
-    }
-    _mm_storeu_si128((__m128i*)To, _mm_packus_epi16(half[0], half[1]));
-}
-#endif
 
 template <bool Plain>
 static void TexturedSpan(uint32_t* To, int64_t Count, const uint32_t* Texel, int64_t U, int64_t V,
