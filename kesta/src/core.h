@@ -80,6 +80,8 @@ SDL_Color K_Colour(int32_t Color, int32_t Alpha);
 struct KTexture {
     TTexture Pub;           // first: the handle programs hold points here
     SDL_Surface* Image;     // ARGB8888, kept so the texture survives a new renderer
+    SDL_Rect Seen;          // the box of Image's texels that are not fully clear
+    bool SeenKnown;         // Seen found: on the first turned draw
     SDL_Texture* Gpu;
     uint32_t Generation;    // K_RendererGeneration that Gpu belongs to
     bool Linear;
@@ -121,7 +123,10 @@ bool K_SoftwareReady(void);
 bool K_SoftwareDisc(SDL_Surface* Sheet, int32_t Disc, const SDL_Rect& Source, const float Xy[8], SDL_Color Color);
 // A turned quad of Image (corners Xy, texture coordinates Uv, as the batch
 // takes them), tinted Color; false for an upright one, which SDL copies.
-bool K_SoftwareQuad(SDL_Surface* Image, const float Xy[8], const float Uv[8], SDL_Color Color);
+// Seen is the box of Image's texels that are not fully clear (K_SeenBox).
+bool K_SoftwareQuad(SDL_Surface* Image, const SDL_Rect& Seen, const float Xy[8], const float Uv[8], SDL_Color Color);
+// The smallest box holding every texel of Image whose alpha is not 0.
+SDL_Rect K_SeenBox(const SDL_Surface* Image);
 void K_SoftwareFree(void);
 
 // A file names the size of what it decodes to. While a file of FileBytes is

@@ -211,6 +211,17 @@ static void Span(float Start, float Size, float Total, float* A, float* B)
     *B = (Start + Size) / Total;
 }
 
+// Only turned sprites need it, and few textures are turned: found on the
+// first such draw, not for every picture loaded.
+static const SDL_Rect& Seen(KTexture* Texture)
+{
+    if (!Texture->SeenKnown) {
+        Texture->Seen = Texture->Image ? K_SeenBox(Texture->Image) : SDL_Rect{};
+        Texture->SeenKnown = true;
+    }
+    return Texture->Seen;
+}
+
 void K_DrawTexels(KTexture* Texture, float X, float Y, float W, float H, float Sx, float Sy, float Sw, float Sh,
                   int32_t Alpha, float Angle, int32_t FX, int32_t Color)
 {
@@ -245,9 +256,10 @@ void K_DrawTexels(KTexture* Texture, float X, float Y, float W, float H, float S
         }
     }
     const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
-    if (Angle != 0 && K_SoftwareReady() && K_SoftwareQuad(Texture->Image, xy, uv, K_Colour(Color, Alpha)))
+    const SDL_Color colour = K_Colour(Color, Alpha);
+    if (Angle != 0 && K_SoftwareReady() && K_SoftwareQuad(Texture->Image, Seen(Texture), xy, uv, colour))
         return;
-    K_BatchQuad(gpu, xy, uv, K_Colour(Color, Alpha));
+    K_BatchQuad(gpu, xy, uv, colour);
 }
 
 static KTexture* Internal(PTexture Texture)

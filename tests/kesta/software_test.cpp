@@ -57,7 +57,7 @@ const TTurned Turned[] = {
 
 class SoftwareDrawing : public KestaTest {
 protected:
-    PTexture Sprite = nullptr, Sheet = nullptr;
+    PTexture Sprite = nullptr, Sheet = nullptr, Framed = nullptr;
 
     void SetUp() override
     {
@@ -73,6 +73,17 @@ protected:
         }
         Sprite = Tex_LoadFromFile(WritePng("sprite.png", 30, 12, texels).c_str(), -1, 0x10A);
         Sheet = Tex_LoadFromFile(WritePng("sheet.png", 30, 12, texels).c_str(), -1, 0);
+        // Clear all round, by a different margin on each side (as a body
+        // part with its pivot at the centre): only the texels inside count,
+        // and the first and last of each row and column are visible.
+        std::vector<uint32_t> framed(24 * 16);
+        for (size_t i = 0; i < framed.size(); i++) {
+            const uint32_t x = (uint32_t)(i % 24), y = (uint32_t)(i / 24);
+            const bool inside = x >= 5 && x <= 21 && y >= 2 && y <= 12;
+            const uint32_t alpha = !inside ? 0 : (x + y) % 3 == 0 ? 255 : 90 + 7 * x;
+            framed[i] = alpha << 24 | (x * 10) << 16 | (y * 15) << 8 | (200 - x * 5);
+        }
+        Framed = Tex_LoadFromFile(WritePng("framed.png", 24, 16, framed).c_str(), -1, 0x10A);
         Tex_SetFramesSize(Sheet, 10, 6);
     }
 
@@ -118,6 +129,9 @@ protected:
         for (const TTurned& t : Turned)
             SSprite_Draw(Sprite, t.X, t.Y, t.W, t.H, t.Alpha, t.Angle, t.FX);
         ASprite_Draw(Sheet, 650, 300, 20, 12, 5, 255, 37, 1);
+        for (int32_t i = 0; i < 12; i++)
+            SSprite_Draw(Framed, 60 + 55 * (float)i, 320 + 3 * (float)(i % 4), 24 + 2 * (float)(i % 3), 16, 255 - 9 * i,
+                         17 + 31 * (float)i, (i % 2 == 0 ? 1 : 1 | 2) | (i % 5 == 0 ? 8 : 0));
         CSprite_Draw(Sheet, 700, 300, 16, 8, TKERect{4, 2, 16, 8}, 220, 300, 1 | 2);
     }
 
