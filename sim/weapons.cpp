@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "assets.h"
 #include "fpu.h"
 #include "grenades.h"
@@ -437,8 +441,9 @@ struct TZombieMarks {
     float HeadX, HeadY;
 };
 static TZombieMarks Marks[ZombieCapacity];
-// The feet of each zombie, side by side, for the broad phase's first look.
-static float FeetX[ZombieCapacity], FeetY[ZombieCapacity];
+// The feet of each zombie, side by side, for the broad phase's first look;
+// room for three more, read (and then left out) by a look at four at once.
+static float FeetX[ZombieCapacity + 3], FeetY[ZombieCapacity + 3];
 
 static void MarkZombies(void)
 {
@@ -561,6 +566,30 @@ static bool InReach(const TPath& P, int32_t J, TTarget& Out)
     return true;
 }
 
+// A bit for each of the Count zombies from Base whose feet lie inside the
+// box (at most 64). A comparison with a foot that is not a number is false.
+static uint64_t NearFeet(int32_t Base, int32_t Count, float Left, float Right, float Top, float Bottom)
+{
+    uint64_t near = 0;
+#if defined(__SSE2__)
+    // Four at once; the bits past Count are dropped.
+    const __m128 l = _mm_set1_ps(Left), r = _mm_set1_ps(Right), t = _mm_set1_ps(Top), b = _mm_set1_ps(Bottom);
+    for (int32_t k = 0; k < Count; k += 4) {
+        const __m128 x = _mm_loadu_ps(FeetX + Base + k), y = _mm_loadu_ps(FeetY + Base + k);
+        const __m128 inX = _mm_and_ps(_mm_cmpge_ps(x, l), _mm_cmple_ps(x, r));
+        const __m128 inY = _mm_and_ps(_mm_cmpge_ps(y, t), _mm_cmple_ps(y, b));
+        near |= (uint64_t)_mm_movemask_ps(_mm_and_ps(inX, inY)) << k;
+    }
+    return Count < 64 ? near & ((1ull << Count) - 1) : near;
+#else
+    for (int32_t k = 0; k < Count; k++) {
+        const float x = FeetX[Base + k], y = FeetY[Base + k];
+        near |= (uint64_t)((x >= Left) & (x <= Right) & (y >= Top) & (y <= Bottom)) << k;
+    }
+    return near;
+#endif
+}
+
 // A bullet that is not finite meets nobody (every test compares false) and
 // ends on its first sub-step, off the map.
 static int32_t FindTargets(const TBullet& B, long double DX, long double DY, TTarget* Out)
@@ -590,11 +619,8 @@ static int32_t FindTargets(const TBullet& B, long double DX, long double DY, TTa
     // every test of it misses.
     int32_t n = 0;
     for (int32_t base = 0; base < ZombieCount; base += 64) {
-        const int32_t end = ZombieCount - base < 64 ? ZombieCount : base + 64;
-        uint64_t near = 0;
-        for (int32_t j = base; j < end; j++)
-            near |= (uint64_t)((FeetX[j] >= left) & (FeetX[j] <= right) & (FeetY[j] >= top) & (FeetY[j] <= bottom))
-                    << (j - base);
+        const int32_t count = ZombieCount - base < 64 ? ZombieCount - base : 64;
+        uint64_t near = NearFeet(base, count, left, right, top, bottom);
         for (; near != 0; near &= near - 1)
             n += InReach(p, base + __builtin_ctzll(near), Out[n]);
     }
