@@ -543,17 +543,32 @@ TEST(HeadTest, AgreesWithTheEngineDistanceEverywhere)
     EXPECT_GT(inside, 1000);
 }
 
+// An open room of Rows by Columns walled all round, the player at (Column, Rows - 2).
+std::vector<std::string> WalledRoom(int32_t Rows, int32_t Columns, int32_t Column)
+{
+    std::vector<std::string> rows((size_t)Rows, std::string((size_t)Columns, '.'));
+    rows.front() = rows.back() = std::string((size_t)Columns, '#');
+    for (std::string& r : rows)
+        r.front() = r.back() = '#';
+    rows[(size_t)Rows - 2][(size_t)Column] = 'P';
+    return rows;
+}
+
+// The world hashes of the quick flight, tick by tick, against the reference's.
+void ExpectSameWorlds(const std::vector<uint64_t>& Reference, const std::vector<uint64_t>& Quick)
+{
+    ASSERT_EQ(Quick.size(), Reference.size());
+    for (size_t t = 0; t < Quick.size(); t++)
+        ASSERT_EQ(Quick[t], Reference[t]) << "the worlds part at tick " << t + 1;
+}
+
 // The bullets' quick flight (broad phase, float strides, quiet runs) against
 // the straightforward one, on a wide open map where the bullets cross the
 // binades of both coordinates (64, 128, 256 across; 4, 8, 16 down) and pass
 // through and between zombies at every angle: the same world, tick by tick.
 TEST_F(Weapon, TheQuickFlightGivesTheReferenceWorld)
 {
-    std::vector<std::string> rows(40, std::string(300, '.'));
-    rows[0] = rows[39] = std::string(300, '#');
-    for (std::string& r : rows)
-        r[0] = r[299] = '#';
-    rows[38][150] = 'P';
+    std::vector<std::string> rows = WalledRoom(40, 300, 150);
     for (int32_t c = 20; c < 300; c += 37)
         rows[20][c] = '#';
     int32_t hits = 0;
@@ -586,10 +601,7 @@ TEST_F(Weapon, TheQuickFlightGivesTheReferenceWorld)
     };
     const std::vector<uint64_t> reference = build(true);
     EXPECT_GT(hits, 100);
-    const std::vector<uint64_t> quick = build(false);
-    ASSERT_EQ(quick.size(), reference.size());
-    for (size_t t = 0; t < quick.size(); t++)
-        ASSERT_EQ(quick[t], reference[t]) << "the worlds part at tick " << t + 1;
+    ExpectSameWorlds(reference, build(false));
 }
 
 // Leftwards across 128, where the floats' spacing halves: a landing on 128
@@ -599,11 +611,7 @@ TEST_F(Weapon, TheQuickFlightGivesTheReferenceWorld)
 // that strides land there exactly.
 TEST_F(Weapon, BulletsCrossingABinadeEdgeFlyAsTheReferenceDoes)
 {
-    std::vector<std::string> rows(10, std::string(300, '.'));
-    rows[0] = rows[9] = std::string(300, '#');
-    for (std::string& r : rows)
-        r[0] = r[299] = '#';
-    rows[8][250] = 'P';
+    const std::vector<std::string> rows = WalledRoom(10, 300, 250);
     auto build = [&](bool Reference) -> std::vector<uint64_t> {
         Play(rows);
         ReferenceTick = Reference;
@@ -621,9 +629,7 @@ TEST_F(Weapon, BulletsCrossingABinadeEdgeFlyAsTheReferenceDoes)
         return hashes;
     };
     const std::vector<uint64_t> reference = build(true);
-    const std::vector<uint64_t> quick = build(false);
-    for (size_t t = 0; t < quick.size(); t++)
-        ASSERT_EQ(quick[t], reference[t]) << "the worlds part at tick " << t + 1;
+    ExpectSameWorlds(reference, build(false));
 }
 
 }  // namespace
