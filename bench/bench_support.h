@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "game_init.h"
 #include "kesta_bind.h"
 #include "level.h"
 #include "stress_world.h"

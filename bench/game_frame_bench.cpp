@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "game_init.h"
 #include "platform.h"
 #include "scene.h"
 #include "world.h"

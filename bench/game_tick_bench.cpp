@@ -18,6 +18,7 @@
 
 #include "bench_support.h"
 #include "flow.h"
+#include "game_init.h"
 #include "gui.h"
 #include "items.h"
 #include "world.h"

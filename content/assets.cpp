@@ -2,13 +2,9 @@
 
 #include <cstdio>
 
-#include "gui.h"
 #include "kesta_bind.h"
-#include "level.h"
-#include "platform.h"
 #include "reload.h"
 #include "u_const.h"
-#include "world.h"
 
 PFont GameFont = nullptr;
 PTexture TexMark, TexLogos;
@@ -24,8 +20,6 @@ PSound SndAlert[6];
 PSound SndReaction[4];
 PSound SndDeath[4];
 PSound SndTakeWeapon, SndInfected;
-
-bool GameInitFailed = false;
 
 enum { TextureFlags = 0x10A };
 
@@ -47,14 +41,6 @@ static PSound LoadNumberedSound(const char* Stem, int32_t Number, int32_t Overla
     char path[256];
     snprintf(path, sizeof path, "%s%d.wav", Stem, (int)Number);
     return Snd_LoadFromFile(path, Overlap);
-}
-
-void PlaceRain(void)
-{
-    for (TRainDrop& drop : RainDrops) {
-        drop.X = Random(1400) - 600;
-        drop.Y = Random(600);
-    }
 }
 
 static void LoadZombieClass(TZombieClass& Class)
@@ -137,13 +123,8 @@ static void LoadWeapon(TWeapon& Weapon)
     LoadReloadFrames(Weapon);
 }
 
-void GameInit(void)
+void LoadAssets(void)
 {
-    Randomize();
-    GUI_Init("Data/Gui");
-    PlaceRain();
-    LightningTimer = Random(500) + 500;
-
     GameFont = Text_LoadFontFromFile("Data/Fonts/Font.tga", "Data/Fonts/FontInfo.ofi", 0, TextureFlags);
     TexMark = LoadTexture("Data/Textures/mark.tga");
     TexLogos = LoadTexture("Data/Textures/logos.tga");
@@ -153,19 +134,6 @@ void GameInit(void)
     LoadSounds();
     for (TWeapon& weapon : Weapons)
         LoadWeapon(weapon);
-
-    Player.Inventory[0] = {Weapons[0].ClipSize, 0, 0};
-    Player.InventoryCount = 1;
-    Media_Play("Data/Sound/game.ogg", true);
-    Player.Slot = 0;
-
-    // Without its map there is no game: say which file is at fault and end
-    // the program with a failure code instead of playing in a void.
-    if (!LoadLevel("First")) {
-        MessageBoxA(0, LevelError, "Error", MB_OK | MB_ICONERROR);
-        GameInitFailed = true;
-        KE_Quit();
-    }
 }
 
 // Every single handle, for the reset.
@@ -198,14 +166,4 @@ void ResetAssets(void)
     ClearSounds(SndAlert);
     ClearSounds(SndReaction);
     ClearSounds(SndDeath);
-    GameInitFailed = false;
-}
-
-void ResetGame(void)
-{
-    ResetWorld();
-    FreeLevel();
-    ResetTableHandles();
-    ResetAssets();
-    GUI_Reset();
 }

@@ -1,4 +1,4 @@
-// Asset handles and the initialise procedure that fills them.
+// Asset handles and the loading that fills them.
 #pragma once
 #include "kesta_types.h"
 
@@ -17,20 +17,10 @@ extern PSound SndReaction[4];
 extern PSound SndDeath[4];
 extern PSound SndTakeWeapon, SndInfected;
 
-// Registered with the engine as the initialise procedure.
-void GameInit(void);
-
-// Scatters the rain drops over the screen and above it, as at start.
-void PlaceRain(void);
-
-// Set by GameInit when the level could not be loaded: it has shown why and
-// asked the engine to quit, and the program ends with a failure code.
-extern bool GameInitFailed;
+// Loads every texture, the font and every sound, and fills the tables'
+// handle fields and reload frames; a file that cannot be read leaves the
+// engine's stand-in in its place.
+void LoadAssets(void);
 
 // Empties every handle, as at program start.
 void ResetAssets(void);
-
-// Everything GameInit fills and every world global back to its program-start
-// value: the world, the map, the tables' handles and frames, the handles here
-// and the GUI toolkit.
-void ResetGame(void);

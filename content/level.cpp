@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
+#include <type_traits>
 
 #include "fpu.h"
 #include "map_colours.h"
 #include "u_const.h"
-#include "world.h"
 
 int32_t MapWidth = 0;
 int32_t MapHeight = 0;
@@ -156,6 +157,56 @@ static int32_t PixelAt(const TBitmap& Image, int32_t C, int32_t R)
 
 // ---------------------------------------------------------------- the level
 
+TLift* Lifts = nullptr;
+int32_t LiftCount = 0;
+static int32_t LiftCapacity = 0;
+TSpawnPoint* SpawnPoints = nullptr;
+int32_t SpawnPointCount = 0;
+static int32_t SpawnPointCapacity = 0;
+bool LevelHasStart = false;
+int32_t LevelStartX = 0, LevelStartY = 0;
+
+// Doubles the list's room when it is full; the entries move, so nobody keeps
+// a pointer into these lists across a load. Answers the new zeroed entry, or
+// nullptr when memory runs out.
+template <typename T>
+static T* GrowEntry(T*& List, int32_t& Count, int32_t& Capacity)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "moved by realloc");
+    if (Count < 0 || Count == INT32_MAX)
+        return nullptr;
+    if (Count >= Capacity) {
+        const int32_t room = Capacity < 64 ? 64 : (Capacity > INT32_MAX / 2 ? INT32_MAX : Capacity * 2);
+        T* grown = (T*)realloc(List, (size_t)room * sizeof(T));
+        if (grown == nullptr)
+            return nullptr;
+        List = grown;
+        Capacity = room;
+    }
+    T* entry = &List[Count++];
+    *entry = T{};
+    return entry;
+}
+
+TLift* NewLift(void)
+{
+    return GrowEntry(Lifts, LiftCount, LiftCapacity);
+}
+
+TSpawnPoint* NewSpawnPoint(void)
+{
+    return GrowEntry(SpawnPoints, SpawnPointCount, SpawnPointCapacity);
+}
+
+static void FreeLevelLists(void)
+{
+    free(Lifts);
+    free(SpawnPoints);
+    Lifts = nullptr;
+    SpawnPoints = nullptr;
+    LiftCount = LiftCapacity = SpawnPointCount = SpawnPointCapacity = 0;
+}
+
 enum { ClipsPerBox = 4 };
 
 // Rows from a lift's bottom stop up to its top stop: the stop marker, or the
@@ -214,8 +265,9 @@ static void ReadCell(const TBitmap& Image, int32_t C, int32_t R)
     const int32_t v = PixelAt(Image, C, R);
     TMapCell& cell = MapCell(C, R);
     if (v == ColourPlayerStart) {
-        Player.X = (float)C;
-        Player.Y = (float)R;
+        LevelHasStart = true;
+        LevelStartX = C;
+        LevelStartY = R;
     } else if (v == ColourAntidote) {
         cell.Kind = TileAntidote;
     } else if (InRange(v, ColourWeapon, WeaponCount)) {
@@ -255,8 +307,6 @@ bool LoadLevel(const char* Name)
     }
     MapWidth = image.Width;
     MapHeight = image.Height;
-    Player.Level = 0;
-    Player.Health = Levels[0].MaxHealth;
     for (int32_t r = 0; r < MapHeight; r++)
         for (int32_t c = 0; c < MapWidth; c++)
             ReadCell(image, c, r);
@@ -271,4 +321,6 @@ void FreeLevel(void)
     MapWidth = 0;
     MapHeight = 0;
     FreeLevelLists();
+    LevelHasStart = false;
+    LevelStartX = LevelStartY = 0;
 }

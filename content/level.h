@@ -29,10 +29,44 @@ inline TMapCell& MapCell(int32_t C, int32_t R)
     return MapGrid[(int64_t)C * MapHeight + R];
 }
 
-// Reads "Data/Maps/" + Name + ".bmp" into the grid, the lifts and the spawn
-// points, and sets the player's start, level and health. Answers false, with
-// the grid left empty and a reason in LevelError, when the image is missing
-// or damaged.
+// The lifts the level marks. TLift.State: the cycle runs waiting -> closing ->
+// travelling -> opening -> waiting; the tick runs it, the drawing shows it.
+enum {
+    LiftWaiting = 0,
+    LiftOpening = 1,
+    LiftClosing = 2,
+    LiftTravelling = 3,
+};
+
+struct TLift {
+    int32_t X, Y;           // column and row of the bottom stop
+    int32_t Height;         // rows from the bottom stop to the top stop
+    float Doors;            // 0 open .. 1 shut
+    float Travel;           // 0 bottom .. 1 top, while moving
+    int32_t State;          // LiftWaiting, LiftOpening, LiftClosing, LiftTravelling
+    bool AtTop;
+};
+
+struct TSpawnPoint {
+    int32_t X, Y;
+    int32_t Kind;           // zombie class
+};
+
+// The lifts and spawn points the level marks, as many as it marks: these two
+// lists grow while the level loads and never in play.
+extern TLift* Lifts;
+extern int32_t LiftCount;
+extern TSpawnPoint* SpawnPoints;
+extern int32_t SpawnPointCount;
+
+// The cell the level marks as the player's start: the last one marked, if
+// it marks one.
+extern bool LevelHasStart;
+extern int32_t LevelStartX, LevelStartY;
+
+// Reads "Data/Maps/" + Name + ".bmp" into the grid, the lifts, the spawn
+// points and the start. Answers false, with the grid left empty and a reason
+// in LevelError, when the image is missing or damaged.
 bool LoadLevel(const char* Name);
 extern char LevelError[256];
 
@@ -72,6 +106,12 @@ inline bool IsWall(float X, float Y)
 {
     return IsSolidCell(FloatCellOf(X), FloatCellOf(Y));
 }
+
+// A new zeroed lift or spawn point at the end of its list, which grows to
+// take it; nullptr only when memory runs out. For the loader (and tests that
+// build a level by hand).
+TLift* NewLift(void);
+TSpawnPoint* NewSpawnPoint(void);
 
 // Frees the grid and the level's lifts and spawn points (end of program, a
 // new level, and tests).

@@ -14,7 +14,6 @@ enum {
     MaterialCount = 13,
     DebrisColourCount = 3,
     MessageCount = 5,
-    InventoryCapacity = 256,    // slots the player may carry
 };
 
 // TWeapon.Kind: the row of WeaponPoses, which is also how the weapon is used.
@@ -93,41 +92,6 @@ struct TLegendEntry {
     int32_t Colour;         // red + 256 * green + 65536 * blue
     int32_t HitPoints;
     int32_t DebrisClass;    // index into DebrisColours
-};
-
-struct TInvSlot {
-    int32_t Rounds;
-    int32_t Clips;
-    int32_t Weapon;         // row of Weapons
-};
-
-struct TPlayer {
-    float X, Y;             // tiles, feet
-    float VY;
-    int32_t HeadAngle;
-    int32_t Hand1, Palm1, Hand2, Palm2;
-    int32_t Leg1, Foot1, Leg2, Foot2;
-    int32_t WeaponAngle;
-    int32_t Slot;
-    TInvSlot Inventory[InventoryCapacity];
-    int32_t InventoryCount;
-    int32_t Reloading;
-    int32_t FireDelay;
-    int32_t Recoil;
-    int32_t Heat;
-    int32_t MuzzleFlash;
-    int32_t ReloadFrame;
-    int32_t ReloadTick;
-    int32_t JumpDelay;
-    int32_t PickupSoundDelay;
-    int32_t Health;
-    int32_t Level;
-    int32_t Difficulty;     // 1..4
-    int32_t ComboTimer;     // seconds
-    int32_t ComboCount;
-    int32_t HealTimer;      // 64 ms steps
-    int32_t Medkits;
-    int32_t Score;
 };
 
 extern TWeapon Weapons[WeaponCount];

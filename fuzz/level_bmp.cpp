@@ -2,10 +2,8 @@
 // hand-edited, must be refused with a reason or read into a sound grid.
 #include <string.h>
 
-#include "assets.h"
 #include "fuzz_support.h"
 #include "level.h"
-#include "world.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -16,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     WriteInput("Data/Maps/Fuzz.bmp", Data, Size);
-    ResetGame();
+    FreeLevel();
     if (LoadLevel("Fuzz")) {
         // Every cell the reader filled must be one the queries know.
         for (int32_t c = 0; c < MapWidth; c++)
@@ -32,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         for (int32_t i = 0; i < SpawnPointCount; i++)
             if (SpawnPoints[i].X < 0 || SpawnPoints[i].X >= MapWidth || SpawnPoints[i].Y < 0 || SpawnPoints[i].Y >= MapHeight)
                 abort();
+        if (LevelHasStart && (LevelStartX < 0 || LevelStartX >= MapWidth || LevelStartY < 0 || LevelStartY >= MapHeight))
+            abort();
     } else if (LevelError[0] == 0) {
         abort();    // a refusal always says why
     }

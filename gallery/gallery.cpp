@@ -9,7 +9,6 @@
 #include "game_folder.h"
 #include "gui.h"
 #include "kesta_bind.h"
-#include "startup.h"
 
 enum {
     KeyEscape = 27,

@@ -7,6 +7,7 @@
 #include "cp1251.h"
 #include "fpu.h"
 #include "gui.h"
+#include "items.h"
 #include "kesta_bind.h"
 #include "weapons.h"
 #include "world.h"
@@ -39,10 +40,8 @@ void DrawMedkitPanel(void)
     GUI_DrawPanel(128, 652, 520, 32, 32);
     SSprite_Draw(TexMedkit, 660, 528, 48, 48, 255, 0, 1);
     GUI_DrawText(count, true, 682, 544, 255);
-    if (Key_Press(KeyM)) {
-        Player.HealTimer = HealLength;
-        Player.Medkits--;
-    }
+    if (Key_Press(KeyM))
+        UseMedkit();
 }
 
 static void DrawClipGauge(const TInvSlot& Slot, const TWeapon& W)

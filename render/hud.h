@@ -1,7 +1,7 @@
 // The HUD: status column, medkit and weapon panels, and the texts anchored in
 // the world. Each element is one step of the play-state drawing order.
 #pragma once
-#include "world.h"
+#include "level.h"
 
 void DrawMedkitPanel(void);         // with the M key
 void DrawWeaponPanel(void);

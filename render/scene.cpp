@@ -11,6 +11,7 @@
 #include "grenades.h"
 #include "gui.h"
 #include "hud.h"
+#include "items.h"
 #include "kesta_bind.h"
 #include "level.h"
 #include "player.h"

@@ -5,15 +5,16 @@
 #include "assets.h"
 #include "cp1251.h"
 #include "fpu.h"
+#include "flow.h"
 #include "gui.h"
 #include "kesta_bind.h"
+#include "u_const.h"
 #include "world.h"
 
 enum {
     TitleColour = 0xFFFFFF,
     PromptColour = 0x51F0FF,
     KeyDigit0 = 48,
-    RainVolume = 90,        // per cent
 };
 
 static const float FontScale = 0.8f;
@@ -28,13 +29,6 @@ static void DrawTitle(const char* Title)
 void DrawIntro(void)
 {
     SSprite_Draw(TexLogos, 272, 172, 256, 256, 255, 0, 1);
-}
-
-static void StartPlay(int32_t Difficulty)
-{
-    GameState = StatePlay;
-    Snd_Play(SndRain, 0, PercentToVolume(RainVolume), 0, true);
-    Player.Difficulty = Difficulty;
 }
 
 // Every row is drawn and every digit read, so with several keys held the

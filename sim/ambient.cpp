@@ -19,18 +19,37 @@ enum {
 
 static constexpr long double GibGravity = 0.0025L;
 
-// Right and below the screen a drop starts again above it, as far left as
-// -600 so that it drifts in diagonally over the whole width.
+// A drop starts as far left as -600 so that it drifts in diagonally over
+// the whole width.
+static int32_t RainStartX(void)
+{
+    return Random(1400) - 600;
+}
+
+void PlaceRain(void)
+{
+    for (TRainDrop& drop : RainDrops) {
+        drop.X = RainStartX();
+        drop.Y = Random(600);
+    }
+}
+
+// Right and below the screen a drop starts again above it.
 void MoveRain(void)
 {
     for (TRainDrop& d : RainDrops) {
         d.X += RainStepX;
         d.Y += RainStepY;
         if (d.X > 800 || d.Y > 600) {
-            d.X = Random(1400) - 600;
+            d.X = RainStartX();
             d.Y = RainRespawnY;
         }
     }
+}
+
+void ScheduleLightning(void)
+{
+    LightningTimer = Random(500) + 500;
 }
 
 // 5 to 10 seconds between flashes; the thunder comes as the flash starts to
@@ -43,7 +62,7 @@ void RunLightning(void)
             PlayOneOf(SndLightning, ThunderCount);
     }
     if (LightningTimer <= 0)
-        LightningTimer = Random(500) + 500;
+        ScheduleLightning();
 }
 
 static void FlyGib(TGib& G)

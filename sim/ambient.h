@@ -7,6 +7,11 @@ void FlyGibs(void);           // play step 7
 void MoveParticles(void);     // play step 9
 void AgeSmokePuffs(void);     // 64 ms timer
 
+// Scatters the rain drops over the screen and above it, as at start.
+void PlaceRain(void);
+// The next flash comes in 5 to 10 seconds.
+void ScheduleLightning(void);
+
 // A flying drop's fall speed after one tick's gravity. The game's sums are
 // taken in long double; for this constant the sum in double rounds to the
 // same float for every finite speed (all 2^32 floats were checked once; a

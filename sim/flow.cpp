@@ -1,6 +1,7 @@
 #include "flow.h"
 
 #include "ambient.h"
+#include "assets.h"
 #include "grenades.h"
 #include "gui.h"
 #include "items.h"
@@ -15,6 +16,7 @@ enum {
     KeyEnter = 13,
     KeyEscape = 27,
     IntroLength = 8000,     // ticks: 80 s of logo at most
+    RainVolume = 90,        // per cent, the rain under play
 };
 
 // The order matters: lifts place the player before gravity would move him,
@@ -52,6 +54,13 @@ void CheckGameOver(void)
         return;
     Player.Health = Levels[Player.Level].MaxHealth;
     GameState = StateGameOver;
+}
+
+void StartPlay(int32_t Difficulty)
+{
+    GameState = StatePlay;
+    Snd_Play(SndRain, 0, PercentToVolume(RainVolume), 0, true);
+    Player.Difficulty = Difficulty;
 }
 
 static void CountIntro(void)

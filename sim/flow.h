@@ -1,5 +1,6 @@
 // Game flow: the 10 ms simulation tick and its fixed order of play steps.
 #pragma once
+#include <stdint.h>
 
 // One step of the play state's tick, by name so the order can be read back.
 struct TPlayStep {
@@ -15,6 +16,9 @@ extern TPlayStep PlaySteps[PlayStepCount];
 
 // Registered with the engine as the 10 ms timer.
 void GameTick(void);
+
+// The difficulty choice (1..4) starts play, with the rain's sound under it.
+void StartPlay(int32_t Difficulty);
 
 // Play step 21: the run ends when health drops below 0.
 void CheckGameOver(void);

@@ -4,6 +4,7 @@
 #include "fpu.h"
 #include "kesta_bind.h"
 #include "level.h"
+#include "u_const.h"
 #include "world.h"
 
 bool PlayerRiding = false;
@@ -194,6 +195,12 @@ void TakePickups(void)
 }
 
 // ---------------------------------------------------------------- medkit
+
+void UseMedkit(void)
+{
+    Player.HealTimer = HealLength;
+    Player.Medkits--;
+}
 
 void HealFromMedkit(void)
 {

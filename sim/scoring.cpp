@@ -1,5 +1,6 @@
 #include "scoring.h"
 
+#include "u_const.h"
 #include "world.h"
 
 enum {

@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "u_const.h"
+#include "world.h"
 
 void FlyBullets(void);          // play step 6
 void AimWeapon(void);           // play step 11

@@ -1,11 +1,7 @@
 #include "world.h"
 
-#include <climits>
-#include <cstdlib>
-#include <type_traits>
-
-#include "kesta_bind.h"
 #include "fpu.h"
+#include "kesta_bind.h"
 #include "items.h"
 #include "platform.h"
 
@@ -26,13 +22,6 @@ int32_t FloatTextCount = 0;
 TSmokePuff SmokePuffs[SmokePuffCapacity];
 int32_t SmokePuffCount = 0;
 TRainDrop RainDrops[RainDropCount];
-TLift* Lifts = nullptr;
-int32_t LiftCount = 0;
-static int32_t LiftCapacity = 0;
-TSpawnPoint* SpawnPoints = nullptr;
-int32_t SpawnPointCount = 0;
-static int32_t SpawnPointCapacity = 0;
-
 TStats Stats;
 
 int32_t GameState = StateIntro;
@@ -45,46 +34,6 @@ int32_t WalkPhase = 0;
 bool PrevFireButton = false;
 int32_t ViewOriginX = 0, ViewOriginY = 0;
 bool ReferenceTick = false;
-
-// Doubles the list's room when it is full; the entries move, so nobody keeps
-// a pointer into these lists across a load.
-template <typename T>
-static T* GrowEntry(T*& List, int32_t& Count, int32_t& Capacity)
-{
-    static_assert(std::is_trivially_copyable<T>::value, "moved by realloc");
-    if (Count < 0 || Count == INT32_MAX)
-        return nullptr;
-    if (Count >= Capacity) {
-        const int32_t room = Capacity < 64 ? 64 : (Capacity > INT32_MAX / 2 ? INT32_MAX : Capacity * 2);
-        T* grown = (T*)realloc(List, (size_t)room * sizeof(T));
-        if (grown == nullptr)
-            return nullptr;
-        List = grown;
-        Capacity = room;
-    }
-    T* entry = &List[Count++];
-    *entry = T{};
-    return entry;
-}
-
-TLift* NewLift(void)
-{
-    return GrowEntry(Lifts, LiftCount, LiftCapacity);
-}
-
-TSpawnPoint* NewSpawnPoint(void)
-{
-    return GrowEntry(SpawnPoints, SpawnPointCount, SpawnPointCapacity);
-}
-
-void FreeLevelLists(void)
-{
-    free(Lifts);
-    free(SpawnPoints);
-    Lifts = nullptr;
-    SpawnPoints = nullptr;
-    LiftCount = LiftCapacity = SpawnPointCount = SpawnPointCapacity = 0;
-}
 
 void PlaySound(PSound Sound)
 {
@@ -157,7 +106,7 @@ void ResetWorld(void)
     Clear(SmokePuffs);
     Clear(RainDrops);
     ZombieCount = BulletCount = GrenadeCount = ParticleCount = GibCount = 0;
-    FloatTextCount = SmokePuffCount = LiftCount = SpawnPointCount = 0;
+    FloatTextCount = SmokePuffCount = 0;
     Stats = TStats{};
     GameState = StateIntro;
     IntroTicks = BossCount = SpawnDelay = LightningTimer = AttackMusicTimer = WalkPhase = 0;

@@ -1,10 +1,10 @@
-// The world: every record and list the simulation and the drawing share.
+// The world: the player and every list the simulation and the drawing share
+// (the map grid, the lifts and the spawn points come with the level, level.h).
 // Positions are tiles (map cells) unless a field says otherwise.
 #pragma once
 #include <stdint.h>
 
 #include "kesta_types.h"
-#include "u_const.h"
 
 enum {
     ZombieCapacity = 401,
@@ -15,6 +15,7 @@ enum {
     FloatTextCapacity = 32,
     SmokePuffCapacity = 100,
     RainDropCount = 100,
+    InventoryCapacity = 256,    // slots the player may carry
 };
 
 // Lengths that the tick sets and the drawing reads.
@@ -29,21 +30,45 @@ constexpr int32_t SmokePuffLife = 25;   // 64 ms steps a puff of barrel smoke ri
 // Blood drops, red (engine colours keep red in the low byte).
 constexpr int32_t BloodColour = 0x0000FF;
 
-// TLift.State: the cycle runs waiting -> closing -> travelling -> opening -> waiting.
-enum {
-    LiftWaiting = 0,
-    LiftOpening = 1,
-    LiftClosing = 2,
-    LiftTravelling = 3,
-};
-
-// Tiles from its stop within which a waiting lift hears the call (and offers the ride).
-constexpr float LiftCallReach = 2.0f;
-
 // TZombie.Mode.
 enum {
     ModeWandering = 0,
     ModeChasing = 1,
+};
+
+struct TInvSlot {
+    int32_t Rounds;
+    int32_t Clips;
+    int32_t Weapon;         // row of Weapons
+};
+
+struct TPlayer {
+    float X, Y;             // tiles, feet
+    float VY;
+    int32_t HeadAngle;
+    int32_t Hand1, Palm1, Hand2, Palm2;
+    int32_t Leg1, Foot1, Leg2, Foot2;
+    int32_t WeaponAngle;
+    int32_t Slot;
+    TInvSlot Inventory[InventoryCapacity];
+    int32_t InventoryCount;
+    int32_t Reloading;
+    int32_t FireDelay;
+    int32_t Recoil;
+    int32_t Heat;
+    int32_t MuzzleFlash;
+    int32_t ReloadFrame;
+    int32_t ReloadTick;
+    int32_t JumpDelay;
+    int32_t PickupSoundDelay;
+    int32_t Health;
+    int32_t Level;
+    int32_t Difficulty;     // 1..4
+    int32_t ComboTimer;     // seconds
+    int32_t ComboCount;
+    int32_t HealTimer;      // 64 ms steps
+    int32_t Medkits;
+    int32_t Score;
 };
 
 struct TZombie {
@@ -111,20 +136,6 @@ struct TRainDrop {
     int32_t X, Y;           // screen pixels
 };
 
-struct TLift {
-    int32_t X, Y;           // column and row of the bottom stop
-    int32_t Height;         // rows from the bottom stop to the top stop
-    float Doors;            // 0 open .. 1 shut
-    float Travel;           // 0 bottom .. 1 top, while moving
-    int32_t State;          // LiftWaiting, LiftOpening, LiftClosing, LiftTravelling
-    bool AtTop;
-};
-
-struct TSpawnPoint {
-    int32_t X, Y;
-    int32_t Kind;
-};
-
 struct TStats {
     int32_t ShotsFired;
     int32_t GrenadesThrown;
@@ -151,13 +162,6 @@ extern int32_t FloatTextCount;
 extern TSmokePuff SmokePuffs[SmokePuffCapacity];
 extern int32_t SmokePuffCount;
 extern TRainDrop RainDrops[RainDropCount];
-// The lifts and spawn points the level marks, as many as it marks: these two
-// lists grow while the level loads and never in play.
-extern TLift* Lifts;
-extern int32_t LiftCount;
-extern TSpawnPoint* SpawnPoints;
-extern int32_t SpawnPointCount;
-
 extern TStats Stats;
 
 extern int32_t GameState;   // 0 intro, 1 play, 2 game over, 3 difficulty choice
@@ -196,13 +200,6 @@ void RemoveEntry(T (&List)[N], int32_t& Count, int32_t Index)
     List[Index] = List[Count - 1];
     Count--;
 }
-
-// A new zeroed lift or spawn point at the end of its list, which grows to
-// take it; nullptr only when memory runs out. For the level loader.
-TLift* NewLift(void);
-TSpawnPoint* NewSpawnPoint(void);
-// Gives back the two lists' memory (the level is unloaded).
-void FreeLevelLists(void);
 
 // Plays a sound once at full volume.
 void PlaySound(PSound Sound);

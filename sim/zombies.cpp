@@ -8,6 +8,7 @@
 #include "level.h"
 #include "platform.h"
 #include "player.h"
+#include "u_const.h"
 #include "world.h"
 
 enum {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "assets.h"
+#include "game_init.h"
 #include "recorder.h"
 
 namespace fs = std::filesystem;

@@ -15,6 +15,7 @@
 #include "assets.h"
 #include "cp1251.h"
 #include "data_support.h"
+#include "game_init.h"
 #include "reload.h"
 #include "u_const.h"
 

@@ -10,6 +10,7 @@
 
 #include "assets.h"
 #include "data_support.h"
+#include "game_init.h"
 #include "level.h"
 #include "u_const.h"
 #include "world.h"
@@ -76,7 +77,7 @@ protected:
         ResetGame();
         Previous = fs::current_path();
         fs::current_path(GAME_DIR);
-        ASSERT_TRUE(LoadLevel("First")) << LevelError;
+        ASSERT_TRUE(StartLevel("First")) << LevelError;
         Image = ReadLevelImage();
         ASSERT_EQ(Image.Error, "");
     }

@@ -9,6 +9,7 @@
 #include "assets.h"
 #include "data_support.h"
 #include "flow.h"
+#include "game_init.h"
 #include "level.h"
 #include "player.h"
 #include "world.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         ShippedGameTest::SetUp();
-        ASSERT_TRUE(LoadLevel("First")) << LevelError;
+        ASSERT_TRUE(StartLevel("First")) << LevelError;
         GameState = StatePlay;
     }
     static void Ticks(int32_t N)

@@ -12,6 +12,7 @@
 #include "level.h"
 #include "player.h"
 #include "stress_world.h"
+#include "u_const.h"
 #include "world.h"
 #include "world_hash.h"
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "assets.h"
+#include "game_init.h"
 #include "kesta_bind.h"
 #include "level.h"
 #include "platform.h"

@@ -7,6 +7,7 @@
 
 #include "assets.h"
 #include "files.h"
+#include "game_init.h"
 #include "gui.h"
 #include "kesta_bind.h"
 #include "level.h"

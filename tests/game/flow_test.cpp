@@ -9,6 +9,7 @@
 
 #include "assets.h"
 #include "flow.h"
+#include "game_init.h"
 #include "gui.h"
 #include "items.h"
 #include "recorder.h"

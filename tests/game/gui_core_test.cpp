@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets.h"
+#include "game_init.h"
 #include "gui.h"
 #include "platform.h"
 #include "recorder.h"

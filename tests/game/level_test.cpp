@@ -10,6 +10,7 @@
 
 #include "assets.h"
 #include "files.h"
+#include "game_init.h"
 #include "level.h"
 #include "u_const.h"
 #include "world.h"
@@ -31,7 +32,7 @@ protected:
     bool Load(const TPixels& Image, TBmpShape Shape = {})
     {
         WriteFile("Data/Maps/Test.bmp", BmpBytes(Image, Shape));
-        return LoadLevel("Test");
+        return StartLevel("Test");
     }
 };
 
@@ -156,6 +157,27 @@ TEST_F(Level, LastPlayerStartWinsAndNoneKeepsThePosition)
     ASSERT_TRUE(Load(TPixels(5, 4, RgbWhite)));
     EXPECT_EQ(Player.X, 7.5f);
     EXPECT_EQ(Player.Y, 2.5f);
+}
+
+TEST_F(Level, FreeingTheLevelForgetsItsGridListsAndStart)
+{
+    TPixels map(5, 4, RgbWhite);
+    map.Set(1, 1, PlayerStart);
+    map.Set(2, 3, LiftBottom);
+    map.Set(3, 3, Spawn);
+    ASSERT_TRUE(Load(map));
+    ASSERT_EQ(LiftCount, 1);
+    ASSERT_EQ(SpawnPointCount, 1);
+    ASSERT_TRUE(LevelHasStart);
+
+    FreeLevel();
+    EXPECT_EQ(MapGrid, nullptr);
+    EXPECT_EQ(MapWidth + MapHeight, 0);
+    EXPECT_EQ(LiftCount + SpawnPointCount, 0);
+    EXPECT_EQ(Lifts, nullptr);
+    EXPECT_EQ(SpawnPoints, nullptr);
+    EXPECT_FALSE(LevelHasStart);
+    EXPECT_TRUE(IsWall(1, 1));
 }
 
 TEST_F(Level, SpawnPointsComeRowByRowFromTheTop)

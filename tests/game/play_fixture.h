@@ -20,11 +20,13 @@
 
 #include "assets.h"
 #include "flow.h"
+#include "game_init.h"
 #include "gui.h"
 #include "level.h"
 #include "map_colours.h"
 #include "platform.h"
 #include "recorder.h"
+#include "u_const.h"
 #include "world.h"
 
 // Map characters and the pixel colours the level loader reads them from.

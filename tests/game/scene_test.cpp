@@ -10,6 +10,7 @@
 #include "kesta_bind.h"
 #include "play_fixture.h"
 #include "scene.h"
+#include "u_const.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "assets.h"
 #include "files.h"
 #include "flow.h"
+#include "game_init.h"
 #include "platform.h"
 #include "recorder.h"
 #include "scene.h"

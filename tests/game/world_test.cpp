@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "assets.h"
+#include "game_init.h"
 #include "items.h"
+#include "level.h"
 #include "platform.h"
 #include "recorder.h"
 #include "world.h"
@@ -189,8 +191,6 @@ TEST_F(World, ResetPutsEveryGlobalBackToItsStart)
     Player.Health = 5;
     Player.InventoryCount = 2;
     AppendEntry(Zombies, ZombieCount)->Health = 3;
-    NewLift()->Height = 4;
-    NewSpawnPoint()->Kind = 2;
     AddFloatText(1, 0, 0);
     RainDrops[99].X = 12;
     Stats.Hits = 9;
@@ -203,9 +203,8 @@ TEST_F(World, ResetPutsEveryGlobalBackToItsStart)
     ResetWorld();
     EXPECT_EQ(Player.Health, 0);
     EXPECT_EQ(Player.InventoryCount, 0);
-    EXPECT_EQ(ZombieCount + LiftCount + SpawnPointCount + FloatTextCount, 0);
+    EXPECT_EQ(ZombieCount + FloatTextCount, 0);
     EXPECT_EQ(Zombies[0].Health, 0);
-    EXPECT_EQ(NewLift()->Height, 0);
     EXPECT_EQ(RainDrops[99].X, 0);
     EXPECT_EQ(Stats.Hits, 0);
     EXPECT_EQ(GameState, StateIntro);

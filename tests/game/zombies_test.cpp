@@ -14,6 +14,7 @@
 #include "play_fixture.h"
 #include "scene.h"
 #include "player.h"
+#include "u_const.h"
 #include "zombies.h"
 
 namespace {

@@ -3,12 +3,15 @@
 #include <math.h>
 #include <stdio.h>
 
+#include "ambient.h"
 #include "assets.h"
 #include "fpu.h"
 #include "kesta_bind.h"
+#include "game_init.h"
 #include "level.h"
 #include "platform.h"
 #include "player.h"
+#include "u_const.h"
 #include "world.h"
 #include "zombies.h"
 
@@ -240,7 +243,7 @@ bool StressWorldBuild(uint32_t Seed)
 {
     ResetWorld();
     FreeLevel();
-    if (!LoadLevel("First"))
+    if (!StartLevel("First"))
         return false;
     RandSeed(Seed);
     FloorRow = Round(Player.Y);

@@ -14,10 +14,10 @@
 #include <cstring>
 
 #include "ambient.h"
-#include "assets.h"
 #include "flow.h"
 #include "fpu.h"
 #include "game_folder.h"
+#include "game_init.h"
 #include "kesta_bind.h"
 #include "level.h"
 #include "platform.h"
@@ -117,21 +117,6 @@ static bool DefaultRecordPath(char* Out)
         return false;
     MakeFolders(folder);
     return (size_t)snprintf(Out, PATH_MAX, "%s/last.demo", folder) < PATH_MAX;
-}
-
-// The engine's messages are UTF-8 (they name paths); the box takes code page
-// 1251, which never needs more bytes than UTF-8, so the whole text fits.
-void ShowError(const char* Utf8)
-{
-    const size_t size = strlen(Utf8) + 1;
-    char* text = (char*)malloc(size);
-    if (text == nullptr) {
-        MessageBoxA(0, Utf8, "Night Shaft", MB_OK | MB_ICONERROR);
-        return;
-    }
-    Plat_Utf8ToCp1251(Utf8, text, size);
-    MessageBoxA(0, text, "Night Shaft", MB_OK | MB_ICONERROR);
-    free(text);
 }
 
 static void OpenHashLog(void)

@@ -17,6 +17,3 @@ int RunGame(void);
 // timers live with the game): the 10 ms tick with its checks, and quit.
 void TickAndCheck(void);
 void GameQuit(void);
-
-// Shows a UTF-8 text, whole, in the error box.
-void ShowError(const char* Utf8);

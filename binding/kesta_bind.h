@@ -34,3 +34,6 @@ const char* EngineEntryName(int32_t Index);
 
 // A volume in percent to the engine's volume value (hundredths of a decibel).
 int32_t PercentToVolume(uint8_t Percent);
+
+// Shows a UTF-8 text (the engine's messages name paths), whole, in the error box.
+void ShowError(const char* Utf8);

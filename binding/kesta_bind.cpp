@@ -1,6 +1,7 @@
 #include "kesta_bind.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform.h"
@@ -100,4 +101,19 @@ bool BindEngine(const char* Path)
 int32_t PercentToVolume(uint8_t Percent)
 {
     return ((int32_t)Percent - 100) * 50;
+}
+
+// The engine's messages are UTF-8 (they name paths); the box takes code page
+// 1251, which never needs more bytes than UTF-8, so the whole text fits.
+void ShowError(const char* Utf8)
+{
+    const size_t size = strlen(Utf8) + 1;
+    char* text = (char*)malloc(size);
+    if (text == nullptr) {
+        MessageBoxA(0, Utf8, "Night Shaft", MB_OK | MB_ICONERROR);
+        return;
+    }
+    Plat_Utf8ToCp1251(Utf8, text, size);
+    MessageBoxA(0, text, "Night Shaft", MB_OK | MB_ICONERROR);
+    free(text);
 }

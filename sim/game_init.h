@@ -1,0 +1,22 @@
+// The game's start: the initialise procedure the engine calls once, and the
+// reset that puts everything it fills back for tests.
+#pragma once
+
+// Registered with the engine as the initialise procedure: seeds the random
+// generator, starts the GUI toolkit, places the rain, loads every asset,
+// gives the player the pistol, starts the music and loads the level.
+void GameInit(void);
+
+// Set by GameInit when the level could not be loaded: it has shown why and
+// asked the engine to quit, and the program ends with a failure code.
+extern bool GameInitFailed;
+
+// Loads "Data/Maps/" + Name + ".bmp" and puts the player at its start (where
+// he stands when it marks none), on the first level with that level's health. False (LevelError says why) when the
+// level cannot be read; the player is then left as he was.
+bool StartLevel(const char* Name);
+
+// Everything GameInit fills and every world global back to its program-start
+// value: the world, the map, the tables' handles and frames, the asset
+// handles and the GUI toolkit.
+void ResetGame(void);

@@ -1,0 +1,15 @@
+# No source of the game's layers includes a path that climbs out of its folder.
+#   cmake -DROOT=... -DFOLDERS="a;b" -P check_relative.cmake
+set(found "")
+foreach(folder ${FOLDERS})
+  file(GLOB sources ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/")
+    foreach(line ${lines})
+      string(APPEND found "  ${source}: ${line}\n")
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "Includes that name a path instead of a header of a linked layer:\n${found}")
+endif()
