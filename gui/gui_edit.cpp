@@ -132,8 +132,8 @@ void GUI_SetClipboardText(const char* Text)
     }
     lstrcpyA(bytes, Text);
     GlobalUnlock(memory);
-    EmptyClipboard();
-    // Once accepted the block belongs to the clipboard.
+    // Not emptied first: the new text replaces the old once accepted, and a
+    // refused write leaves what the clipboard held.
     if (SetClipboardData(CF_TEXT, memory) == nullptr)
         GlobalFree(memory);
     CloseClipboard();

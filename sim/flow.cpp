@@ -94,6 +94,7 @@ void GameTick(void)
         break;
     }
     PrevFireButton = Mouse_Down(1);
+    PrevLiftButton = Mouse_Down(0);
     if (Key_Press(KeyEscape))
         KE_Quit();
     GUI_Input();

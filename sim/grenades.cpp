@@ -37,6 +37,11 @@ void GrenadeStart(bool FacingRight, float& X, float& Y, float& VX, float& VY)
     StartFrom(FacingRight, mx, my, X, Y, VX, VY);
 }
 
+bool GrenadeRoom(void)
+{
+    return GrenadeCount < GrenadeCapacity;
+}
+
 void LaunchGrenade(bool FacingRight, int32_t MX, int32_t MY)
 {
     Stats.GrenadesThrown++;

@@ -4,6 +4,9 @@
 
 void FlyGrenades(void);         // play step 10
 
+// True while a grenade may still be thrown: the air holds GrenadeCapacity.
+bool GrenadeRoom(void);
+
 // Throws a grenade from the muzzle point (MX, MY) in world pixels, along the
 // arm's barrel angle, for a player facing the given way.
 void LaunchGrenade(bool FacingRight, int32_t MX, int32_t MY);

@@ -48,9 +48,16 @@ static void HoldPlayer(long double X, long double Y)
     PlayerRiding = true;
 }
 
+// A press, not a held button: one still held when the doors open would
+// carry the player straight back.
+static bool CallPressed(void)
+{
+    return Mouse_Down(LiftButton) && !PrevLiftButton;
+}
+
 static void WaitForCall(TLift& L)
 {
-    if (M_Distance((float)L.X, (float)StopRow(L), Player.X, Player.Y) > LiftCallReach || !Mouse_Down(LiftButton))
+    if (M_Distance((float)L.X, (float)StopRow(L), Player.X, Player.Y) > LiftCallReach || !CallPressed())
         return;
     PlaySound(SndLiftClose);
     L.State = LiftClosing;

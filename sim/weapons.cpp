@@ -229,8 +229,12 @@ void FireWeapon(void)
         PlaySound(SndNoBullets);
         return;
     }
+    // No room in the air: the grenade stays in hand rather than be lost.
+    const bool thrown = CurrentWeapon().Kind == PoseThrown;
+    if (thrown && !GrenadeRoom())
+        return;
     PlaySound(CurrentWeapon().FireSnd);
-    if (CurrentWeapon().Kind == PoseThrown)
+    if (thrown)
         ThrowGrenade(right, mx, my);
     else
         ShootBullet(right, mx, my);

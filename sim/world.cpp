@@ -32,6 +32,7 @@ int32_t LightningTimer = 0;     // drawn at start-up
 int32_t AttackMusicTimer = 0;
 int32_t WalkPhase = 0;
 bool PrevFireButton = false;
+bool PrevLiftButton = false;
 int32_t ViewOriginX = 0, ViewOriginY = 0;
 bool ReferenceTick = false;
 
@@ -110,7 +111,7 @@ void ResetWorld(void)
     Stats = TStats{};
     GameState = StateIntro;
     IntroTicks = BossCount = SpawnDelay = LightningTimer = AttackMusicTimer = WalkPhase = 0;
-    PrevFireButton = false;
+    PrevFireButton = PrevLiftButton = false;
     PlayerRiding = false;
     ViewOriginX = ViewOriginY = 0;
 }

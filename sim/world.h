@@ -172,6 +172,7 @@ extern int32_t LightningTimer;
 extern int32_t AttackMusicTimer;
 extern int32_t WalkPhase;
 extern bool PrevFireButton;
+extern bool PrevLiftButton;   // the right button at the end of the last tick
 extern int32_t ViewOriginX, ViewOriginY;
 
 enum { StatePlay = 1, StateIntro = 0, StateGameOver = 2, StateChoice = 3 };

@@ -171,7 +171,7 @@ uint64_t WorldHash(void)
     MixList(SpawnPoints, SpawnPointCount, MixSpawnPoint);
     MixStats(Stats);
     Mix(GameState), Mix(IntroTicks), Mix(BossCount), Mix(SpawnDelay), Mix(LightningTimer);
-    Mix(AttackMusicTimer), Mix(WalkPhase), Mix(PrevFireButton), Mix(ViewOriginX), Mix(ViewOriginY);
+    Mix(AttackMusicTimer), Mix(WalkPhase), Mix(PrevFireButton), Mix(PrevLiftButton), Mix(ViewOriginX), Mix(ViewOriginY);
     Mix(PlayerRiding);
     Mix(GUI_CursorX), Mix(GUI_CursorY), Mix(GUI_ButtonWasDown), Mix(GUI_OtherWasDown);
     Mix(Plat_RandomState());

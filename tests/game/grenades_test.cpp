@@ -66,6 +66,33 @@ TEST_F(Grenades_, ThrowingTakesTheSlotAwayAndReturnsToTheFirst)
     EXPECT_EQ(CallsOn("Snd_Play", "Data/Weapons/HEFire.wav").size(), 1u);
 }
 
+// With every grenade place in the air the throw is refused, not lost: the
+// grenade stays in hand, nothing is counted and nothing sounds.
+TEST_F(Grenades_, AThrowWithNoRoomInTheAirKeepsTheGrenade)
+{
+    Play();
+    Player.Inventory[1] = {1, 0, Grenade};
+    Player.InventoryCount = 2;
+    Player.Slot = 1;
+    // Eleven hanging in the open air of the yard, far from any wall.
+    for (int32_t i = 0; i < GrenadeCapacity; i++)
+        *AppendEntry(Grenades, GrenadeCount) = {20.0f + i, 2.0f, 0, -0.01f, 0};
+    Throw();
+    EXPECT_EQ(GrenadeCount, GrenadeCapacity);
+    EXPECT_EQ(Player.InventoryCount, 2);
+    EXPECT_EQ(Player.Slot, 1);
+    EXPECT_EQ(Stats.GrenadesThrown, 0);
+    EXPECT_TRUE(CallsOn("Snd_Play", "Data/Weapons/HEFire.wav").empty());
+
+    // One place free: thrown.
+    GameTick();
+    RemoveEntry(Grenades, GrenadeCount, 0);
+    Throw();
+    EXPECT_EQ(GrenadeCount, GrenadeCapacity);
+    EXPECT_EQ(Player.InventoryCount, 1);
+    EXPECT_EQ(Stats.GrenadesThrown, 1);
+}
+
 TEST_F(Grenades_, TheGrenadeFollowsThePreviewArcAndExplodesOnTheFirstSolidCell)
 {
     Play();

@@ -331,6 +331,24 @@ TEST_F(Edit, AFailedWriteLeavesTheClipboardAsItWas)
     EXPECT_EQ(Rec_ClipboardText(), "abcd");
 }
 
+// A system that takes the empty text but refuses the new one (too long, a
+// conversion it cannot make): the copy must not have emptied it first.
+TEST_F(Edit, ARefusedCopyDoesNotEmptyTheClipboardFirst)
+{
+    Rec_SetClipboard("kept");
+    Start("abcd");
+    GUI_EditSelectAll(Field);
+    const TWindowSystem recorder = Plat_WindowSystem;
+    static TWindowSystem Through;
+    Through = recorder;
+    Plat_WindowSystem.SetClipboardText = [](const char* Text) {
+        return Text[0] == 0 ? Through.SetClipboardText(Text) : (int32_t)0;
+    };
+    Ctrl(KeyC);
+    Plat_WindowSystem = recorder;
+    EXPECT_EQ(Rec_ClipboardText(), "kept");
+}
+
 TEST_F(Edit, ClipboardReadIsCutAtZeroAndToTheRoomGiven)
 {
     Rec_SetClipboard(Cp("Шахта"));

@@ -386,6 +386,7 @@ TEST_F(Lifting, ACallIsHeardOnlyNearTheStopWhileTheLiftWaits)
     Player.X = 1;
     Call();
     EXPECT_EQ(Lifts[0].State, LiftWaiting);
+    GameTick();     // the button up again
     // Two tiles off: heard, and the player is drawn in.
     Player.X = 2;
     Call();
@@ -408,6 +409,28 @@ TEST_F(Lifting, ACallIsHeardOnlyNearTheStopWhileTheLiftWaits)
     Player.Y = 9;
     Call();
     EXPECT_EQ(Lifts[0].State, LiftWaiting);
+}
+
+// A button still held when the doors open does not carry the player back:
+// only a press made while the lift waits calls it, once.
+TEST_F(Lifting, AButtonHeldThroughTheRideCallsNoSecondRide)
+{
+    Rec_HoldButton(RightButton);
+    GameTick();
+    ASSERT_EQ(Lifts[0].State, LiftClosing);
+    ASSERT_EQ(TicksUntil(LiftWaiting), 700);
+    ASSERT_TRUE(Lifts[0].AtTop);
+    for (int32_t i = 0; i < 300; i++)
+        GameTick();
+    EXPECT_EQ(Lifts[0].State, LiftWaiting) << "held since before the cab arrived";
+    EXPECT_TRUE(Lifts[0].AtTop);
+    EXPECT_EQ(Played("Data/Sound/liftclose.wav"), 1u);
+
+    // Let go and press again: a new call.
+    Rec_HoldButton(RightButton, false);
+    GameTick();
+    Call();
+    EXPECT_EQ(Lifts[0].State, LiftClosing);
 }
 
 TEST_F(Lifting, ACabWaitingAboveTakesThePlayerDown)

@@ -19,12 +19,16 @@ sleep 1
 cd "$BUILD/game"
 SDL_AUDIODRIVER=dummy ./nightshaft --record "$OUT" &
 GAME=$!
-for _ in $(seq 50); do
+# A loaded machine may take seconds to open the window; without it (or
+# without the focus) every key would go nowhere and the game stay at its intro.
+W=""
+for _ in $(seq 300); do
   W=$(xdotool search --name "Night Shaft" 2>/dev/null | head -1 || true)
   [ -n "$W" ] && break
   sleep 0.1
 done
-xdotool windowfocus "$W" || true
+[ -n "$W" ] || { echo "the game's window never opened" >&2; exit 1; }
+xdotool windowfocus --sync "$W"
 sleep 0.5
 
 # Keys are held as long as a player's finger holds them: the game polls
