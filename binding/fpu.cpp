@@ -17,7 +17,7 @@ void SetFloatEnvironment(void)
 #endif
 }
 
-#if !(defined(__x86_64__) || defined(__i386__))
+#if !GAME_X87
 int32_t Round(long double Value)
 {
     if (!std::isfinite(Value))

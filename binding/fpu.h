@@ -2,7 +2,14 @@
 #pragma once
 #include <stdint.h>
 
-#if defined(__x86_64__) || defined(__SSE2__)
+// The processor's own instructions where it has them: the x87 store and the
+// SSE2 conversions on x86. NIGHTSHAFT_PORTABLE builds the plain C++ that
+// every other processor takes instead, so that it is tested here too.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(NIGHTSHAFT_PORTABLE)
+#define GAME_X87 1
+#endif
+#if (defined(__x86_64__) || defined(__SSE2__)) && !defined(NIGHTSHAFT_PORTABLE)
+#define GAME_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -21,7 +28,7 @@ void SetFloatEnvironment(void);
 // flag, which a program that later unmasks it would trip over. Every cell
 // lookup of every particle and bullet sub-step comes through here, so it is
 // inline.
-#if defined(__x86_64__) || defined(__i386__)
+#if GAME_X87
 inline int32_t Round(long double Value)
 {
     // The quiet comparisons: a plain > on a NaN would raise the flag itself.
@@ -41,7 +48,7 @@ int32_t Round(long double Value);
 // memory. For the hot loops whose values are bounded by construction.
 inline int32_t RoundInRange(double Value)
 {
-#if defined(__x86_64__) || defined(__SSE2__)
+#if GAME_SSE2
     return _mm_cvtsd_si32(_mm_set_sd(Value));
 #else
     return Round(Value);

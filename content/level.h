@@ -92,7 +92,7 @@ inline bool IsSolidCell(int32_t C, int32_t R)
 // the double would round V - 0.5 itself, and far off the map) the long way.
 inline int32_t FloatCellOf(float V)
 {
-#if defined(__x86_64__) || defined(__SSE2__)
+#if GAME_SSE2
     const float a = __builtin_fabsf(V);
     if (a >= 1.0f && a < 0x1p30f)
         return RoundInRange((double)V - 0.5);

@@ -6,7 +6,10 @@
 // here, sampled and blended by SDL's own rules, so the picture stays the same.
 #include "core.h"
 
-#ifdef __SSE2__
+// Four pixels at once where the processor has SSE2; KESTA_PORTABLE builds the
+// plain loops every other processor takes, so that they are tested here too.
+#if defined(__SSE2__) && !defined(KESTA_PORTABLE)
+#define K_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -103,7 +106,7 @@ static inline void BlendPlain(uint32_t* Dst, uint32_t Texel)
     BlendOpaqueOver(Dst, Texel | 0xFF000000u, Texel >> 24);
 }
 
-#ifdef __SSE2__
+#if K_SSE2
 // Eight 16-bit lanes over 255, exactly, as QuartersOver255 does it.
 static inline __m128i LanesOver255(__m128i X)
 {
@@ -228,7 +231,7 @@ static void DiscRows(const KDiscMask& Disc, int32_t X0, int32_t Y0, int32_t Left
     for (int32_t y = Top; y < Bottom; y++) {
         const uint32_t* from = Row(Disc.Mask, y);
         uint32_t* to = Row(K_Frame, Y0 + y) + X0;
-#ifdef __SSE2__
+#if K_SSE2
         // Tinted or faded, a row four pixels at once: the mask's clear
         // texels leave their pixels as they are.
         if (Way != DISC_UNTINTED) {
@@ -423,7 +426,7 @@ static void TexturedSpan(uint32_t* To, int64_t Count, const uint32_t* Texel, int
                          const KTexelSteps Step, const SDL_Color Color)
 {
     int64_t j = 0;
-#ifdef __SSE2__
+#if K_SSE2
     // Four at a time while more than four are left: the texel is never
     // stepped past the span's last pixel.
     for (; j + 4 < Count; j += 4) {
