@@ -489,13 +489,7 @@ static void TakeBlocks(const std::vector<uint8_t>& File, size_t Pos)
 
 const char* KE_ReplayOpen(const char* FileName, uint32_t* Seed)
 {
-    CloseRecording();
-    K_DemoMode = K_DEMO_OFF;
-    Ops.clear();
-    At = 0;
-    PlayMs = 0;
-    Broken.clear();
-    Failure.clear();
+    K_DemoReset();
     PlayPath = FileName != nullptr ? FileName : "";
     const std::string name = "The recording '" + PlayPath + "'";
 
