@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -54,25 +55,10 @@ enum : int64_t {
 int32_t K_DemoMode = K_DEMO_OFF;
 static int32_t LatchReads = 0;     // reads of latches since the current call began
 
-// ---------------------------------------------------------------- CRC-32 (IEEE, as zlib)
-
+// The format's CRC-32 is zlib's own.
 static uint32_t Crc32(const uint8_t* Data, size_t Length)
 {
-    static uint32_t table[256];
-    static bool made = false;
-    if (!made) {
-        for (uint32_t i = 0; i < 256; i++) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; k++)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        made = true;
-    }
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < Length; i++)
-        c = table[(c ^ Data[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return (uint32_t)crc32(0, Data, (uInt)Length);
 }
 
 static void Put16(uint8_t* P, uint32_t V)
