@@ -54,6 +54,9 @@ enum : int64_t {
 
 int32_t K_DemoMode = K_DEMO_OFF;
 static int32_t LatchReads = 0;     // reads of latches since the current call began
+// Between init and quit: only the calls there are recorded, so only their
+// latch reads and checkpoints are stored or checked.
+static bool InLoop = false;
 
 // The format's CRC-32 is zlib's own.
 static uint32_t Crc32(const uint8_t* Data, size_t Length)
@@ -608,7 +611,7 @@ void K_DemoAfterCall(void)
 bool K_DemoLatch(int32_t What, bool Live)
 {
     const int32_t read = LatchReads++;
-    if (K_DemoMode == K_DEMO_REPLAY) {
+    if (K_DemoMode == K_DEMO_REPLAY && InLoop) {
         if (At >= Ops.size() || Ops[At] != OP_LATCH || !Failure.empty())
             return false;
         size_t pos = At + 1;
@@ -639,7 +642,7 @@ void KE_Checkpoint(uint32_t Hash)
                 Put((uint8_t)(Hash >> (8 * i)));
         return;
     }
-    if (K_DemoMode != K_DEMO_REPLAY || !Failure.empty())
+    if (K_DemoMode != K_DEMO_REPLAY || !InLoop || !Failure.empty())
         return;
     if (At >= Ops.size() || Ops[At] != OP_CHECK) {
         // The end of an intact prefix may fall between a call and its checkpoint.
@@ -659,6 +662,7 @@ void KE_Checkpoint(uint32_t Hash)
 void K_DemoStart(void)
 {
     LatchReads = 0;
+    InLoop = true;
     if (K_DemoMode != K_DEMO_RECORD)
         return;
     RecMs = 0;
@@ -678,6 +682,7 @@ void K_DemoIdle(int64_t NowUs)
 
 void K_DemoFinish(bool ViewerEnded)
 {
+    InLoop = false;
     if (Recording()) {
         // The end comes right after the last call, as a replay finds it.
         Op(OP_END, 16, true);
@@ -713,4 +718,5 @@ void K_DemoReset(void)
     Broken.clear();
     Failure.clear();
     LatchReads = 0;
+    InLoop = false;
 }
