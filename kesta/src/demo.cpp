@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -53,26 +54,14 @@ enum : int64_t {
 
 int32_t K_DemoMode = K_DEMO_OFF;
 static int32_t LatchReads = 0;     // reads of latches since the current call began
+// Between init and quit: only the calls there are recorded, so only their
+// latch reads and checkpoints are stored or checked.
+static bool InLoop = false;
 
-// ---------------------------------------------------------------- CRC-32 (IEEE, as zlib)
-
+// The format's CRC-32 is zlib's own.
 static uint32_t Crc32(const uint8_t* Data, size_t Length)
 {
-    static uint32_t table[256];
-    static bool made = false;
-    if (!made) {
-        for (uint32_t i = 0; i < 256; i++) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; k++)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        made = true;
-    }
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < Length; i++)
-        c = table[(c ^ Data[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return (uint32_t)crc32(0, Data, (uInt)Length);
 }
 
 static void Put16(uint8_t* P, uint32_t V)
@@ -489,13 +478,7 @@ static void TakeBlocks(const std::vector<uint8_t>& File, size_t Pos)
 
 const char* KE_ReplayOpen(const char* FileName, uint32_t* Seed)
 {
-    CloseRecording();
-    K_DemoMode = K_DEMO_OFF;
-    Ops.clear();
-    At = 0;
-    PlayMs = 0;
-    Broken.clear();
-    Failure.clear();
+    K_DemoReset();
     PlayPath = FileName != nullptr ? FileName : "";
     const std::string name = "The recording '" + PlayPath + "'";
 
@@ -628,7 +611,7 @@ void K_DemoAfterCall(void)
 bool K_DemoLatch(int32_t What, bool Live)
 {
     const int32_t read = LatchReads++;
-    if (K_DemoMode == K_DEMO_REPLAY) {
+    if (K_DemoMode == K_DEMO_REPLAY && InLoop) {
         if (At >= Ops.size() || Ops[At] != OP_LATCH || !Failure.empty())
             return false;
         size_t pos = At + 1;
@@ -659,7 +642,7 @@ void KE_Checkpoint(uint32_t Hash)
                 Put((uint8_t)(Hash >> (8 * i)));
         return;
     }
-    if (K_DemoMode != K_DEMO_REPLAY || !Failure.empty())
+    if (K_DemoMode != K_DEMO_REPLAY || !InLoop || !Failure.empty())
         return;
     if (At >= Ops.size() || Ops[At] != OP_CHECK) {
         // The end of an intact prefix may fall between a call and its checkpoint.
@@ -679,6 +662,7 @@ void KE_Checkpoint(uint32_t Hash)
 void K_DemoStart(void)
 {
     LatchReads = 0;
+    InLoop = true;
     if (K_DemoMode != K_DEMO_RECORD)
         return;
     RecMs = 0;
@@ -698,6 +682,7 @@ void K_DemoIdle(int64_t NowUs)
 
 void K_DemoFinish(bool ViewerEnded)
 {
+    InLoop = false;
     if (Recording()) {
         // The end comes right after the last call, as a replay finds it.
         Op(OP_END, 16, true);
@@ -733,4 +718,5 @@ void K_DemoReset(void)
     Broken.clear();
     Failure.clear();
     LatchReads = 0;
+    InLoop = false;
 }

@@ -391,6 +391,37 @@ TEST_F(Demo, AWorldThatDiffersAtACheckpointIsStoppedAndNamed)
     EXPECT_EQ(Ticks, 30);
 }
 
+// Init and quit run outside the recorded calls: what they hand in or read
+// is neither stored nor checked, in a recording and in its replay alike.
+void CheckingInit()
+{
+    OnInit();
+    KE_Checkpoint(0x1234);
+    Log.push_back("init E" + std::to_string(Key_Press(13)));
+}
+
+void CheckingQuit()
+{
+    KE_Checkpoint(0x5678);
+    Log.push_back("quit Q" + std::to_string(Key_Press('Q')));
+}
+
+TEST_F(Demo, CheckpointsAndReadsInInitAndQuitDoNotStopAReplay)
+{
+    KE_RegProcedure(KE_PROC_INIT, CheckingInit);
+    KE_RegProcedure(KE_PROC_QUIT, CheckingQuit);
+    const std::vector<std::string> recorded = Record("100 tap 13\n290 tap 81\n300 quit\n");
+    Restart();
+    KE_RegProcedure(KE_PROC_INIT, CheckingInit);
+    KE_RegProcedure(KE_PROC_QUIT, CheckingQuit);
+    ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+    RunScript("100000000 quit\n");
+    EXPECT_EQ(KE_ReplayError(), nullptr) << KE_ReplayError();
+    EXPECT_EQ(Log, recorded);
+    // Q, pressed and read by no call, is still there for quit, replayed or not.
+    EXPECT_EQ(Log.back(), "quit Q1");
+}
+
 TEST_F(Demo, AProgramWithOtherTimersIsRefusedBeforeItStarts)
 {
     Record("100 quit\n");

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <zlib.h>
+
 TImage NewImage(int32_t W, int32_t H, TColour Fill)
 {
     TImage img;
@@ -387,32 +389,13 @@ bool SaveTga(const TImage& Img, const std::string& Path)
     return WriteBytes(Path, b);
 }
 
-static uint32_t Crc32(const uint8_t* Data, size_t N, uint32_t Crc = 0)
-{
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (uint32_t i = 0; i < 256; i++) {
-            uint32_t c = i;
-            for (int32_t k = 0; k < 8; k++)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        ready = true;
-    }
-    Crc = ~Crc;
-    for (size_t i = 0; i < N; i++)
-        Crc = table[(Crc ^ Data[i]) & 0xFF] ^ (Crc >> 8);
-    return ~Crc;
-}
-
 static void PngChunk(std::vector<uint8_t>& Out, const char* Type, const std::vector<uint8_t>& Data)
 {
     Put32Be(Out, (uint32_t)Data.size());
     std::vector<uint8_t> body(Type, Type + 4);
     body.insert(body.end(), Data.begin(), Data.end());
     Out.insert(Out.end(), body.begin(), body.end());
-    Put32Be(Out, Crc32(body.data(), body.size()));
+    Put32Be(Out, (uint32_t)crc32(0, body.data(), (uInt)body.size()));
 }
 
 bool SavePng(const TImage& Img, const std::string& Path)
