@@ -413,11 +413,6 @@ bool SavePng(const TImage& Img, const std::string& Path)
         }
     }
     std::vector<uint8_t> z = {0x78, 0x01};
-    uint32_t s1 = 1, s2 = 0;
-    for (uint8_t v : raw) {
-        s1 = (s1 + v) % 65521;
-        s2 = (s2 + s1) % 65521;
-    }
     for (size_t pos = 0; pos < raw.size() || pos == 0;) {
         const size_t n = std::min<size_t>(65535, raw.size() - pos);
         z.push_back(pos + n >= raw.size() ? 1 : 0);
@@ -428,7 +423,7 @@ bool SavePng(const TImage& Img, const std::string& Path)
         if (n == 0)
             break;
     }
-    Put32Be(z, (s2 << 16) | s1);
+    Put32Be(z, (uint32_t)adler32(1, raw.data(), (uInt)raw.size()));
 
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     std::vector<uint8_t> ihdr;
