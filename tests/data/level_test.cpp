@@ -6,6 +6,8 @@
 
 #include <deque>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "assets.h"
@@ -215,52 +217,93 @@ TEST_F(FirstLevel, HasEveryPickupOnAFloor)
     }
 }
 
-// Where a figure can get from the start: standing cells, linked by walking a
-// column, jumping up to two rows and across up to three columns, falling, and
-// riding each lift both ways; with ShootThrough, the breakable walls are shot
-// away first. A figure stands on any of the three columns under its feet, as
-// the floor probe looks.
-std::set<std::pair<int32_t, int32_t>> Reachable(int32_t StartC, int32_t StartR, bool ShootThrough)
-{
-    auto solid = [ShootThrough](int32_t c, int32_t r) {
-        if (c < 0 || r < 0 || c >= MapWidth || r >= MapHeight)
+// The map as a figure meets it: a figure stands on any of the three columns
+// under its feet, as the floor probe looks, and needs three free rows; with
+// ShootThrough, the breakable walls are shot away first.
+struct TFigureMap {
+    bool ShootThrough = false;
+    bool Solid(int32_t C, int32_t R) const
+    {
+        if (C < 0 || R < 0 || C >= MapWidth || R >= MapHeight)
             return true;
-        const TMapCell& cell = MapCell(c, r);
+        const TMapCell& cell = MapCell(C, R);
         return cell.Kind == TileWall && !(ShootThrough && MapLegend[cell.Variant].HitPoints < 90000);
-    };
-    auto fits = [&](int32_t c, int32_t r) { return !solid(c, r) && !solid(c, r - 1) && !solid(c, r - 2); };
-    auto supported = [&](int32_t c, int32_t r) { return solid(c - 1, r + 1) || solid(c, r + 1) || solid(c + 1, r + 1); };
-    std::set<std::pair<int32_t, int32_t>> seen;
-    std::deque<std::pair<int32_t, int32_t>> queue;
-    auto land = [&](int32_t c, int32_t r) {
-        while (!supported(c, r)) {
-            if (!fits(c, r + 1))
-                return;
-            r++;
+    }
+    bool Fits(int32_t C, int32_t R) const { return !Solid(C, R) && !Solid(C, R - 1) && !Solid(C, R - 2); }
+    bool Supported(int32_t C, int32_t R) const { return Solid(C - 1, R + 1) || Solid(C, R + 1) || Solid(C + 1, R + 1); }
+    // Where a figure let go at (C, R) comes to stand; false when it would fall
+    // into a wall.
+    bool Land(int32_t C, int32_t& R) const
+    {
+        while (!Supported(C, R)) {
+            if (!Fits(C, R + 1))
+                return false;
+            R++;
         }
-        if (seen.insert({c, r}).second)
-            queue.push_back({c, r});
+        return true;
+    }
+};
+
+typedef std::pair<int32_t, int32_t> TCell;
+
+// Every standing cell reachable from the starts by Moves(cell, add).
+template <typename TMoves>
+std::set<TCell> Spread(const TFigureMap& Map, const std::vector<TCell>& Starts, TMoves Moves)
+{
+    std::set<TCell> seen;
+    std::deque<TCell> queue;
+    auto land = [&](int32_t C, int32_t R) {
+        if (Map.Land(C, R) && seen.insert({C, R}).second)
+            queue.push_back({C, R});
     };
-    land(StartC, StartR);
+    for (const TCell& s : Starts)
+        land(s.first, s.second);
     while (!queue.empty()) {
-        const auto [c, r] = queue.front();
+        const TCell at = queue.front();
         queue.pop_front();
+        Moves(at, land);
+    }
+    return seen;
+}
+
+// The player walks a column, jumps up to two rows and across up to three
+// columns wherever he likes, falls, and rides each lift both ways.
+std::set<TCell> Reachable(int32_t StartC, int32_t StartR, bool ShootThrough)
+{
+    const TFigureMap map{ShootThrough};
+    return Spread(map, {{StartC, StartR}}, [&](const TCell& At, auto Land) {
+        const auto [c, r] = At;
         for (int32_t d : {-1, 1}) {
-            if (fits(c + d, r))
-                land(c + d, r);
-            for (int32_t rise = 1; rise <= 2 && fits(c, r - rise); rise++)
-                for (int32_t k = 1; k <= 3 && fits(c + d * k, r - rise); k++)
-                    land(c + d * k, r - rise);
+            if (map.Fits(c + d, r))
+                Land(c + d, r);
+            for (int32_t rise = 1; rise <= 2 && map.Fits(c, r - rise); rise++)
+                for (int32_t k = 1; k <= 3 && map.Fits(c + d * k, r - rise); k++)
+                    Land(c + d * k, r - rise);
         }
         for (int32_t i = 0; i < LiftCount; i++) {
             const TLift& l = Lifts[i];
             if (c == l.X && r == l.Y)
-                land(l.X, l.Y - l.Height);
+                Land(l.X, l.Y - l.Height);
             if (c == l.X && r == l.Y - l.Height)
-                land(l.X, l.Y);
+                Land(l.X, l.Y);
         }
+    });
+}
+
+// A zombie walks a column and falls, but jumps only when a wall stops it
+// (up to three rows, one or two columns on), and never rides a lift.
+void ZombieMoves(const TFigureMap& Map, const TCell& At, const std::function<void(int32_t, int32_t)>& Land)
+{
+    const auto [c, r] = At;
+    for (int32_t d : {-1, 1}) {
+        if (Map.Fits(c + d, r)) {
+            Land(c + d, r);
+            continue;
+        }
+        for (int32_t rise = 1; rise <= 3 && Map.Fits(c, r - rise); rise++)
+            for (int32_t k = 1; k <= 2 && Map.Fits(c + d * k, r - rise); k++)
+                Land(c + d * k, r - rise);
     }
-    return seen;
 }
 
 TEST_F(FirstLevel, EveryMarkerCanBeReachedFromTheStart)
@@ -280,6 +323,40 @@ TEST_F(FirstLevel, EveryMarkerCanBeReachedFromTheStart)
     for (int32_t i = 0; i < LiftCount; i++) {
         EXPECT_TRUE(reach.count({Lifts[i].X, Lifts[i].Y})) << "lower stop of lift " << i;
         EXPECT_TRUE(reach.count({Lifts[i].X, Lifts[i].Y - Lifts[i].Height})) << "upper stop of lift " << i;
+    }
+}
+
+// A zombie that falls where it cannot walk back to a lift stop (where the
+// player comes and goes) is lost to the game: it can neither reach him nor
+// be met, and in the end it is removed for its distance. From every place
+// zombies can get to from a spawn point, some lift stop can be walked to.
+TEST_F(FirstLevel, NoZombieIsTrappedAwayFromTheLiftStops)
+{
+    const TFigureMap map;
+    std::vector<TCell> spawns, stops;
+    for (int32_t i = 0; i < SpawnPointCount; i++)
+        spawns.push_back({SpawnPoints[i].X, SpawnPoints[i].Y});
+    for (int32_t i = 0; i < LiftCount; i++) {
+        stops.push_back({Lifts[i].X, Lifts[i].Y});
+        stops.push_back({Lifts[i].X, Lifts[i].Y - Lifts[i].Height});
+    }
+    auto moves = [&](const TCell& At, auto Land) { ZombieMoves(map, At, Land); };
+    const std::set<TCell> roamed = Spread(map, spawns, moves);
+    ASSERT_GT(roamed.size(), 100u);
+    std::map<int32_t, std::pair<int32_t, int32_t>> trappedRows;   // row: first and last column
+    for (const TCell& place : roamed) {
+        const std::set<TCell> onward = Spread(map, {place}, moves);
+        bool meets = false;
+        for (const TCell& s : stops)
+            meets = meets || onward.count(s) > 0;
+        if (meets)
+            continue;
+        auto [it, fresh] = trappedRows.insert({place.second, {place.first, place.first}});
+        it->second.first = std::min(it->second.first, place.first);
+        it->second.second = std::max(it->second.second, place.first);
+    }
+    for (const auto& [row, cols] : trappedRows) {
+        ADD_FAILURE() << "zombies are trapped in row " << row << ", columns " << cols.first << " to " << cols.second;
     }
 }
 
