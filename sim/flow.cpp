@@ -2,6 +2,7 @@
 
 #include "ambient.h"
 #include "assets.h"
+#include "bullets.h"
 #include "grenades.h"
 #include "gui.h"
 #include "items.h"

@@ -213,12 +213,27 @@ inline bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float 
 {
     return CentreX - HalfW < PX && PX < CentreX + HalfW && CentreY - HalfH < PY && PY < CentreY + HalfH;
 }
-// The body box of a zombie: 1 tile wide, 2.3 tall, centred 0.575 above its
-// feet. Inline: every bullet sub-step near a zombie asks it.
-constexpr float ZombieBodyHalfHeight = 1.15f, ZombieBodyHalfWidth = 0.5f;
+// A figure's build, the player's and the zombies' alike, which the tick (aim,
+// muzzle, hits) and the drawing (the rig) share. The rig hangs from its
+// anchor, FigureAnchor tiles above the feet; the shoulders and the drawn head
+// lie the given pixels above the anchor, and every limb is LimbPixels long.
+constexpr long double FigureAnchor = 1.15L;
+constexpr int32_t ShoulderPixels = 4;
+constexpr int32_t HeadPixels = 10;
+constexpr long double LimbPixels = 10;
+
+// The body box of a zombie: 1 tile wide, 2.3 tall (its half height is the
+// anchor's height), centred ZombieBodyCentreAbove tiles above its feet.
+// Inline: every bullet sub-step near a zombie asks it.
+constexpr float ZombieBodyHalfHeight = (float)FigureAnchor, ZombieBodyHalfWidth = 0.5f;
+constexpr long double ZombieBodyCentreAbove = 0.575L;
+// The head a bullet can take: a circle of ZombieHeadRadiusPixels, its centre
+// ZombieHeadPixels above the anchor (a little above the drawn head).
+constexpr int32_t ZombieHeadPixels = 12;
+constexpr float ZombieHeadRadiusPixels = 4;
 inline float ZombieBodyCentreY(const TZombie& Z)
 {
-    return (float)(Z.Y - 0.575L);
+    return (float)(Z.Y - ZombieBodyCentreAbove);
 }
 inline bool InZombieBody(const TZombie& Z, float PY, float PX)
 {

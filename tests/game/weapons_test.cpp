@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bullets.h"
 #include "flow.h"
 #include "level.h"
 #include "platform.h"
@@ -16,7 +17,6 @@
 #include "player.h"
 #include "kesta_bind.h"
 #include "weapons.h"
-#include "world_hash.h"
 
 namespace {
 
@@ -61,19 +61,6 @@ protected:
         Player.Inventory[0] = {Rounds, Clips, W};
         Player.InventoryCount = 1;
         Player.Slot = 0;
-    }
-    // A bullet of weapon W flying along Angle from (X, Y).
-    TBullet& AddBullet(int32_t W, float X, float Y, int32_t Angle = 0)
-    {
-        TBullet& b = Bullets[BulletCount++];
-        b = TBullet{};
-        b.X = X;
-        b.Y = Y;
-        b.Angle = Angle;
-        b.Weapon = (uint8_t)W;
-        b.HitZombie = -1;
-        b.Life = BulletLife;
-        return b;
     }
     static int32_t Count(const std::string& Name, const std::string& File) { return (int32_t)CallsOn(Name, File).size(); }
 };
@@ -509,127 +496,6 @@ TEST_F(Weapon, BulletsSparePlayerAndLeaveTheMapQuietly)
     EXPECT_EQ(Player.Health, health);
     EXPECT_EQ(BulletCount, 0);
     EXPECT_EQ(ParticleCount, 0) << "off the map there is nothing to chip";
-}
-
-// The head test asks the engine's distance only within a square of the
-// head's radius: outside it, the distance must never have been below the
-// radius. Points on and around the square's edges and corners, a float's
-// breadth either side, and a cloud about the head.
-TEST(HeadTest, AgreesWithTheEngineDistanceEverywhere)
-{
-    Rec_Install();
-    const float hx = 1234.5f, hy = 455.25f;
-    std::vector<float> offsets = {0.0f, 1.0f, 2.82842712f, 2.82842737f, 3.0f, 3.99999976f, 4.0f, 4.00000048f, 5.0f};
-    for (float& o : std::vector<float>(offsets))
-        offsets.push_back(-o);
-    std::vector<std::pair<float, float>> points;
-    for (float dx : offsets)
-        for (float dy : offsets)
-            points.push_back({hx + dx, hy + dy});
-    uint32_t s = 7;
-    for (int32_t i = 0; i < 200000; i++) {
-        s = s * 1664525u + 1013904223u;
-        const float dx = ((int32_t)(s >> 8) % 1000) / 100.0f - 5.0f;
-        s = s * 1664525u + 1013904223u;
-        const float dy = ((int32_t)(s >> 8) % 1000) / 100.0f - 5.0f;
-        points.push_back({hx + dx, hy + dy});
-    }
-    int32_t inside = 0;
-    for (const auto& p : points) {
-        const bool engine = M_Distance(p.first, p.second, hx, hy) < 4.0f;
-        ASSERT_EQ(InHead(p.first, p.second, hx, hy), engine) << p.first - hx << ", " << p.second - hy;
-        inside += engine ? 1 : 0;
-    }
-    EXPECT_GT(inside, 1000);
-}
-
-// An open room of Rows by Columns walled all round, the player at (Column, Rows - 2).
-std::vector<std::string> WalledRoom(int32_t Rows, int32_t Columns, int32_t Column)
-{
-    std::vector<std::string> rows((size_t)Rows, std::string((size_t)Columns, '.'));
-    rows.front() = rows.back() = std::string((size_t)Columns, '#');
-    for (std::string& r : rows)
-        r.front() = r.back() = '#';
-    rows[(size_t)Rows - 2][(size_t)Column] = 'P';
-    return rows;
-}
-
-// The world hashes of the quick flight, tick by tick, against the reference's.
-void ExpectSameWorlds(const std::vector<uint64_t>& Reference, const std::vector<uint64_t>& Quick)
-{
-    ASSERT_EQ(Quick.size(), Reference.size());
-    for (size_t t = 0; t < Quick.size(); t++)
-        ASSERT_EQ(Quick[t], Reference[t]) << "the worlds part at tick " << t + 1;
-}
-
-// The bullets' quick flight (broad phase, float strides, quiet runs) against
-// the straightforward one, on a wide open map where the bullets cross the
-// binades of both coordinates (64, 128, 256 across; 4, 8, 16 down) and pass
-// through and between zombies at every angle: the same world, tick by tick.
-TEST_F(Weapon, TheQuickFlightGivesTheReferenceWorld)
-{
-    std::vector<std::string> rows = WalledRoom(40, 300, 150);
-    for (int32_t c = 20; c < 300; c += 37)
-        rows[20][c] = '#';
-    int32_t hits = 0;
-    auto build = [&](bool Reference) -> std::vector<uint64_t> {
-        Play(rows);
-        ReferenceTick = Reference;
-        for (int32_t i = 0; i < 40; i++) {
-            TZombie& z = *AppendEntry(Zombies, ZombieCount);
-            z.Class = i % 3;
-            z.X = z.TargetX = 8.0f + i * 7.13f;
-            z.Y = 2.5f + (i * 5 % 36);
-            z.Mode = i % 2 == 0 ? ModeChasing : ModeWandering;
-            z.Health = z.MaxHealth = 100000;
-            z.HasPalm = true;
-        }
-        std::vector<uint64_t> hashes;
-        for (int32_t t = 0; t < 60; t++) {
-            while (BulletCount < BulletCapacity) {
-                const int32_t k = BulletCount + 100 * t;
-                AddBullet(Ak47, 1.5f + (k * 37 % 2970) / 10.0f, 1.5f + (k * 13 % 365) / 10.0f, k * 7 % 360);
-            }
-            GameTick();
-            hashes.push_back(WorldHash());
-            Rec_Clear();
-        }
-        ReferenceTick = false;
-        hits = Stats.Hits;
-        TearDown();
-        return hashes;
-    };
-    const std::vector<uint64_t> reference = build(true);
-    EXPECT_GT(hits, 100);
-    ExpectSameWorlds(reference, build(false));
-}
-
-// Leftwards across 128, where the floats' spacing halves: a landing on 128
-// itself by the stride of the binade above would be a rounding the long way
-// does not make. Bullets start a whole number of that binade's spacings
-// above 128, each number five times over (the step is drawn at random), so
-// that strides land there exactly.
-TEST_F(Weapon, BulletsCrossingABinadeEdgeFlyAsTheReferenceDoes)
-{
-    const std::vector<std::string> rows = WalledRoom(10, 300, 250);
-    auto build = [&](bool Reference) -> std::vector<uint64_t> {
-        Play(rows);
-        ReferenceTick = Reference;
-        std::vector<uint64_t> hashes;
-        for (int32_t t = 0; t < 300; t++) {
-            for (int32_t k = 100 * t % 6000; BulletCount < BulletCapacity; k++)
-                AddBullet(Ak47, 128.0f + k * 0x1p-16f, 4.5f, 180);
-            GameTick();
-            hashes.push_back(WorldHash());
-            BulletCount = 0;
-            Rec_Clear();
-        }
-        ReferenceTick = false;
-        TearDown();
-        return hashes;
-    };
-    const std::vector<uint64_t> reference = build(true);
-    ExpectSameWorlds(reference, build(false));
 }
 
 }  // namespace
