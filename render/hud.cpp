@@ -101,8 +101,8 @@ void DrawWeaponPanel(void)
 void DrawLiftPrompt(const TLift& Lift)
 {
     const int32_t r = Lift.AtTop ? 1 : 0;
-    GUI_DrawText(CP1251("Нажмите ПКМ, чтобы поехать."), true, (float)(16.0L * Lift.X + ViewOriginX),
-                 (float)(16.0L * (Lift.Y + 1 - Lift.Height * r) + ViewOriginY), 255);
+    GUI_DrawText(CP1251("Нажмите ПКМ, чтобы поехать."), true, (float)ScreenX(Lift.X),
+                 (float)ScreenY(Lift.Y + 1 - Lift.Height * r), 255);
 }
 
 // Only a weapon with a clip limit can run out of clips.
@@ -110,8 +110,8 @@ void DrawLastClipWarning(void)
 {
     if (Player.Reloading != 1 || CurrentWeapon().MaxClips <= 0 || CurrentSlot().Clips != 0)
         return;
-    GUI_DrawText(CP1251("Последняя обойма! Берегите патроны!"), true, (float)(16.0L * Player.X + ViewOriginX),
-                 (float)(16.0L * Player.Y + ViewOriginY - 64), 255);
+    GUI_DrawText(CP1251("Последняя обойма! Берегите патроны!"), true, (float)ScreenX(Player.X),
+                 (float)(ScreenY(Player.Y) - 64), 255);
 }
 
 void DrawHealingBar(void)
@@ -136,7 +136,7 @@ void DrawFloatTexts(void)
 {
     for (int32_t i = 0; i < FloatTextCount; i++) {
         const TFloatText& t = FloatTexts[i];
-        GUI_DrawText(Messages[t.Kind], true, (float)(16.0L * t.X + ViewOriginX), (float)(16.0L * t.Y + ViewOriginY),
+        GUI_DrawText(Messages[t.Kind], true, (float)ScreenX(t.X), (float)ScreenY(t.Y),
                      Round(128.0L * t.Life / FloatTextLife));
     }
 }

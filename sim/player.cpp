@@ -156,5 +156,5 @@ int32_t FacingSign(bool FacingRight)
 
 bool PlayerFacesRight(void)
 {
-    return GUI_CursorX > 16.0L * Player.X + ViewOriginX;
+    return GUI_CursorX > ScreenX(Player.X);
 }

@@ -24,7 +24,9 @@ enum {
     StreakBonus = 75,
     BossKillBonus = 100,
     SmokyHeat = 100,
+    SmokeLift = 18,             // pixels from MuzzlePoint's point up to the muzzle drawn
 };
+static_assert(SmokeLift == (int32_t)(FigureAnchor * TilePixels), "smoke rises from the muzzle drawn, to the whole pixel");
 
 static constexpr float AlertRadius = 8;    // tiles around a shot zombie that wake up with it
 
@@ -54,10 +56,16 @@ void MuzzlePoint(bool FacingRight, int32_t& MX, int32_t& MY)
     const long double kick = Player.Recoil - s * w.BarrelLength;
     const long double grip = WeaponPoses[w.Kind].Grip;
     const int32_t a = Player.WeaponAngle;
-    MX = Round(Player.X * 16.0L + 10.0L * M_Cos(s * Player.Hand1 + base) + 10.0L * M_Cos(s * Player.Palm1 + base)
-               - M_Cos(s * a) * kick - M_Cos(s * (a + 90) + base) * grip);
-    MY = Round(Player.Y * 16.0L - 4 + 10.0L * M_Sin(s * Player.Hand1 + base) + 10.0L * M_Sin(s * Player.Palm1 + base)
-               - M_Sin(s * a) * kick - M_Sin(s * (a + 90) + base) * grip);
+    MX = Round(TilesToPixels(Player.X) + LimbPixels * M_Cos(s * Player.Hand1 + base)
+               + LimbPixels * M_Cos(s * Player.Palm1 + base) - M_Cos(s * a) * kick - M_Cos(s * (a + 90) + base) * grip);
+    MY = Round(TilesToPixels(Player.Y) - ShoulderPixels + LimbPixels * M_Sin(s * Player.Hand1 + base)
+               + LimbPixels * M_Sin(s * Player.Palm1 + base) - M_Sin(s * a) * kick - M_Sin(s * (a + 90) + base) * grip);
+}
+
+void MuzzleInTiles(int32_t MX, int32_t MY, float& X, float& Y)
+{
+    X = (float)PixelsToTiles(MX);
+    Y = (float)(PixelsToTiles(MY) - FigureAnchor);
 }
 
 // ------------------------------------------------------------ reloading
@@ -136,12 +144,12 @@ static int32_t CursorWorldY(void)
 
 void AimWeapon(void)
 {
-    const int32_t px = Round(Player.X * 16.0L);
-    const int32_t shoulderY = Round((Player.Y - 1.15L) * 16) - 4;
-    int32_t a = M_FindAngle(px, shoulderY, CursorWorldX(), CursorWorldY()) + 180;
-    if (GUI_CursorX < 16.0L * Player.X + ViewOriginX)
+    const int32_t px = Round(TilesToPixels(Player.X));
+    const int32_t anchorY = Round(TilesToPixels(Player.Y - FigureAnchor));
+    int32_t a = M_FindAngle(px, anchorY - ShoulderPixels, CursorWorldX(), CursorWorldY()) + 180;
+    if (GUI_CursorX < ScreenX(Player.X))
         a = 180 - a;
-    Player.HeadAngle = M_FindAngle(px, shoulderY - 6, CursorWorldX(), CursorWorldY()) + 180;
+    Player.HeadAngle = M_FindAngle(px, anchorY - HeadPixels, CursorWorldX(), CursorWorldY()) + 180;
 
     const int32_t r = 4 * Player.Recoil;
     const TWeaponPose& pose = CurrentPose();
@@ -192,8 +200,7 @@ static void ShootBullet(bool FacingRight, int32_t MX, int32_t MY)
     TBullet* b = AppendEntry(Bullets, BulletCount);
     const int32_t spread = Random(3) - 1;
     if (b != nullptr) {
-        b->X = (float)(MX / 16.0L);
-        b->Y = (float)(MY / 16.0L - 1.15L);
+        MuzzleInTiles(MX, MY, b->X, b->Y);
         b->Angle = FacingBase(FacingRight) + FacingSign(FacingRight) * Player.WeaponAngle + spread;
         b->Life = BulletLife;
         b->Weapon = (uint8_t)slot.Weapon;
@@ -237,7 +244,7 @@ void CountWeaponTimers(void)
         const int32_t variant = Random(4) + 1;
         if (puff != nullptr) {
             puff->X = mx;
-            puff->Y = my - 18;
+            puff->Y = my - SmokeLift;
             puff->Life = SmokePuffLife;
             puff->Variant = variant;
         }
@@ -284,7 +291,7 @@ static void Headshot(TBullet& B, int32_t J)
     z.Health = 0;
     CountHeadshotStreak(z);
     const long double m = HeadshotBonus(z);
-    SpawnGib(true, true, zc.HeadTex, z.X, (float)(z.Y - 1.15L - 0.75L));
+    SpawnGib(true, true, zc.HeadTex, z.X, (float)(z.Y - FigureAnchor - (long double)ZombieHeadPixels / TilePixels));
     B.HitZombie = J;
     Player.Score += 4 * Round(Weapons[B.Weapon].Damage * m * zc.ScoreFactor);
     Stats.Hits++;

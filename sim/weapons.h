@@ -15,8 +15,12 @@ TInvSlot& CurrentSlot(void);
 const TWeapon& CurrentWeapon(void);
 
 // The muzzle of the weapon in hand, in world pixels, for a player facing the
-// given way: the point bullets and grenades leave from.
+// given way, worked out as if the figure's anchor stood on his feet: it lies
+// FigureAnchor tiles lower than the muzzle drawn.
 void MuzzlePoint(bool FacingRight, int32_t& MX, int32_t& MY);
+// MuzzlePoint's point in tiles, raised to the drawn muzzle: where bullets and
+// grenades leave from.
+void MuzzleInTiles(int32_t MX, int32_t MY, float& X, float& Y);
 
 // Bullet B has reached zombie J: its head circle (Head), its body box
 // (Body), or both. The hit draws the head roll where it needs one, scores,

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "kesta_types.h"
+#include "level.h"
 
 enum {
     ZombieCapacity = 401,
@@ -173,6 +174,18 @@ extern int32_t AttackMusicTimer;
 extern int32_t WalkPhase;
 extern bool PrevFireButton;
 extern int32_t ViewOriginX, ViewOriginY;
+
+// A world point (tiles) on the screen: its pixels from the view origin, which
+// the drawing sets each frame so that the player stands at the screen's centre.
+inline long double ScreenX(long double X)
+{
+    return TilesToPixels(X) + ViewOriginX;
+}
+
+inline long double ScreenY(long double Y)
+{
+    return TilesToPixels(Y) + ViewOriginY;
+}
 
 enum { StatePlay = 1, StateIntro = 0, StateGameOver = 2, StateChoice = 3 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "screen.h"
+
 namespace {
 
 enum {
@@ -10,8 +12,6 @@ enum {
     KeyEscape = 27,
     KeyAlt = 18,     // VK_MENU
     KeyDigit1 = 49,
-    ScreenW = 800,
-    ScreenH = 600,
     MsPerMinute = 60000,
     MoveStepMs = 16,  // about one mouse report a frame
 };
@@ -81,14 +81,14 @@ int64_t Glide(TScript& S, int64_t Ms, int64_t& X, int64_t& Y, int64_t ToX, int64
 // overshoot past the screen's edges now and then.
 int64_t Sweep(TScript& S, TRandom& R, int64_t Ms, int64_t& X, int64_t& Y)
 {
-    const int64_t toX = Between(R, -20, ScreenW + 20), toY = Between(R, -20, ScreenH + 20);
+    const int64_t toX = Between(R, -20, ScreenWidth + 20), toY = Between(R, -20, ScreenHeight + 20);
     return Glide(S, Ms, X, Y, toX, toY, Between(R, 3, 40));
 }
 
 // Aiming: a sweep along the band the player's figure and the zombies share.
 int64_t Aim(TScript& S, TRandom& R, int64_t Ms, int64_t& X, int64_t& Y)
 {
-    const int64_t toX = Between(R, 0, ScreenW), toY = Between(R, ScreenH / 2 - 60, ScreenH / 2 + 40);
+    const int64_t toX = Between(R, 0, ScreenWidth), toY = Between(R, ScreenHeight / 2 - 60, ScreenHeight / 2 + 40);
     return Glide(S, Ms, X, Y, toX, toY, Between(R, 3, 30));
 }
 
@@ -97,8 +97,8 @@ int64_t Aim(TScript& S, TRandom& R, int64_t Ms, int64_t& X, int64_t& Y)
 int64_t Defend(TScript& S, TRandom& R, int64_t Ms, int64_t& X, int64_t& Y)
 {
     const int64_t side = Pick(R, 2) ? 1 : -1;
-    X = ScreenW / 2 + side * Between(R, 60, 380);
-    Y = Between(R, ScreenH / 2 - 30, ScreenH / 2 + 20);
+    X = ScreenWidth / 2 + side * Between(R, 60, 380);
+    Y = Between(R, ScreenHeight / 2 - 30, ScreenHeight / 2 + 20);
     S.Move(Ms, X, Y);
     int64_t at = Ms + MoveStepMs;
     for (int64_t shots = Between(R, 3, 15); shots > 0; shots--) {
@@ -164,7 +164,7 @@ std::string MonkeyScript(const TMonkeyOptions& Options)
     TRandom r{Options.Seed};
     TScript s;
     const int64_t end = Options.Minutes * MsPerMinute;
-    int64_t x = ScreenW / 2, y = ScreenH / 2;
+    int64_t x = ScreenWidth / 2, y = ScreenHeight / 2;
     // Straight into play at the easiest difficulty, then anything goes.
     s.Key(500, KeyEnter, 100);
     s.Key(1200, KeyDigit1, 100);
