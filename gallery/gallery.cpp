@@ -9,10 +9,10 @@
 #include "game_folder.h"
 #include "gui.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "screen.h"
 
 enum {
-    KeyEscape = 27,
     ItemCount = 24,
     LineCount = 40,
     BackColour = 0x2A2420,

@@ -7,6 +7,7 @@
 
 #include "fpu.h"
 #include "kesta_bind.h"
+#include "keys.h"
 
 enum {
     RowHeight = 16,
@@ -50,7 +51,7 @@ static bool ControlsAtRest(void)
 
 static bool NewPress(void)
 {
-    return Mouse_Down(1) && !GUI_ButtonWasDown;
+    return Mouse_Down(MouseLeft) && !GUI_ButtonWasDown;
 }
 
 // ---------------------------------------------------------------- list
@@ -139,13 +140,13 @@ static void ScrollArrow(TMyList& List, float X, float Y, int32_t Step, TKERect N
         List.Top = Clamp(List.Top + Step, 0, List.ItemCount - GUI_ListRows);
         ThumbFromTop(List);
     }
-    DrawSheet(X, Y, ArrowSize, ArrowSize, on && Mouse_Down(1) ? Pressed : Normal);
+    DrawSheet(X, Y, ArrowSize, ArrowSize, on && Mouse_Down(MouseLeft) ? Pressed : Normal);
 }
 
 static void DragListThumb(TMyList& List, float X)
 {
     const float y = (float)(List.Y + 31 + List.Thumb);
-    if (GUI_Mode == GUI_ModeList && Mouse_Down(1) && GUI_MouseIn(X, y, BarWidth, ThumbHeight)) {
+    if (GUI_Mode == GUI_ModeList && Mouse_Down(MouseLeft) && GUI_MouseIn(X, y, BarWidth, ThumbHeight)) {
         GUI_PlayClick();
         GUI_Mode = GUI_ModeListThumb;
         GUI_DragOffset = GUI_CursorY - List.Thumb;
@@ -155,7 +156,7 @@ static void DragListThumb(TMyList& List, float X)
         const int32_t top = Round((long double)last * ((long double)List.Thumb / (int32_t)GUI_ListThumbTravel));
         List.Top = top < last ? top : last;
         // Letting go keeps the list open: the release is not a click.
-        if (!Mouse_Down(1)) {
+        if (!Mouse_Down(MouseLeft)) {
             GUI_PlayClick();
             GUI_Mode = GUI_ModeList;
             GUI_ButtonWasDown = false;
@@ -300,7 +301,7 @@ void GUI_ScrollDrag(void)
         const int32_t first = Round((long double)s.Thumb / range * (s.LineCount - rows));
         s.First = first < s.LineCount - rows ? first : s.LineCount - rows;
     }
-    if (!Mouse_Down(1)) {
+    if (!Mouse_Down(MouseLeft)) {
         GUI_PlayClick();
         GUI_Mode = GUI_ModeNone;
         GUI_ButtonWasDown = false;
@@ -320,7 +321,7 @@ static void BoxArrow(TMyScroll& Scroll, float X, float Y, int32_t Step, TKERect 
         Scroll.First = Clamp(Scroll.First + Step, 0, Scroll.LineCount - BoxRows(Scroll));
         BoxThumbFromFirst(Scroll);
     }
-    DrawSheet(X, Y, ArrowSize, ArrowSize, on && Mouse_Down(1) ? Pressed : Normal);
+    DrawSheet(X, Y, ArrowSize, ArrowSize, on && Mouse_Down(MouseLeft) ? Pressed : Normal);
 }
 
 static void BoxScrollBar(TMyScroll& Scroll)

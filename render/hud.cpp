@@ -9,11 +9,11 @@
 #include "gui.h"
 #include "items.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "weapons.h"
 #include "world.h"
 
 enum {
-    KeyM = 0x4D,
     BarBack = 0x333333,
     BarFill = 0xFFFFFF,
     PipFull = 0xFFDDAD,

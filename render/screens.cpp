@@ -8,6 +8,7 @@
 #include "flow.h"
 #include "gui.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "screen.h"
 #include "u_const.h"
 #include "world.h"
@@ -15,7 +16,6 @@
 enum {
     TitleColour = 0xFFFFFF,
     PromptColour = 0x51F0FF,
-    KeyDigit0 = 48,
 };
 
 static constexpr int32_t LogoSize = 256;

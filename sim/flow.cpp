@@ -7,6 +7,7 @@
 #include "gui.h"
 #include "items.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "player.h"
 #include "scoring.h"
 #include "weapons.h"
@@ -14,8 +15,6 @@
 #include "zombies.h"
 
 enum {
-    KeyEnter = 13,
-    KeyEscape = 27,
     IntroLength = 8000,     // ticks: 80 s of logo at most
     RainVolume = 90,        // per cent, the rain under play
 };
@@ -94,7 +93,7 @@ void GameTick(void)
     default:
         break;
     }
-    PrevFireButton = Mouse_Down(1);
+    PrevFireButton = Mouse_Down(MouseLeft);
     if (Key_Press(KeyEscape))
         KE_Quit();
     GUI_Input();

@@ -3,6 +3,7 @@
 #include "assets.h"
 #include "fpu.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "level.h"
 #include "u_const.h"
 #include "world.h"
@@ -11,7 +12,7 @@ bool PlayerRiding = false;
 
 enum {
     PickupVoicePause = 400,     // ticks between two voice lines of the pickups
-    LiftButton = 0,             // the right mouse button
+    LiftButton = MouseRight,
     TakeAmmoVoiceCount = sizeof SndTakeAmmo / sizeof SndTakeAmmo[0],
 };
 

@@ -5,13 +5,11 @@
 #include "fpu.h"
 #include "gui.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "level.h"
 #include "world.h"
 
 enum {
-    KeyA = 65,
-    KeyD = 68,
-    KeyW = 87,
     WalkPhaseStep = 6,      // degrees of walk cycle a tick
 };
 

@@ -5,6 +5,7 @@
 #include "grenades.h"
 #include "gui.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "level.h"
 #include "platform.h"
 #include "player.h"
@@ -12,8 +13,7 @@
 #include "zombies.h"
 
 enum {
-    KeyR = 82,
-    FireButton = 1,
+    FireButton = MouseLeft,
     ReloadFrameTicks = 11,      // ticks each reload frame is shown
     ChipCount = 16,
     ChipLife = 16,

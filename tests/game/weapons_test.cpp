@@ -16,11 +16,12 @@
 #include "scene.h"
 #include "player.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "weapons.h"
 
 namespace {
 
-enum { KeyR = 82, Pistol = 0, Ak47 = 1, Grenade = 3, Ossmarch = 0, Boss = 2 };
+enum { Pistol = 0, Ak47 = 1, Grenade = 3, Ossmarch = 0, Boss = 2 };
 
 // A long hall: the player at column 3 on the floor of row 5.
 const std::vector<std::string> Hall = {
