@@ -267,7 +267,7 @@ static void CountHeadshotStreak(const TZombie& Z)
     Player.ComboCount++;
     if (Player.ComboCount >= StreakLength) {
         Player.ComboCount = 0;
-        AddFloatText(4, Z.X, (float)(Z.Y - 4.6L));
+        AddFloatText(MessageStreak, Z.X, (float)(Z.Y - FloatTextOverHead));
         Player.Score += StreakBonus;
     }
 }
@@ -279,7 +279,7 @@ static long double HeadshotBonus(const TZombie& Z)
     if (Z.Wounded)
         return 1.0L;
     const bool unaware = Z.Mode == ModeWandering;
-    AddFloatText(unaware ? 2 : 1, Z.X, (float)(Z.Y - 2.3L));
+    AddFloatText(unaware ? MessageStealthHeadshot : MessageHeadshot, Z.X, (float)(Z.Y - FloatTextAtHead));
     return unaware ? 2.0L : 1.5L;
 }
 
@@ -356,7 +356,7 @@ static void BodyHit(TBullet& B, int32_t J)
     const bool wasAlive = z.Health > 0;
     z.Health -= damage;
     if (wasAlive && z.Health <= 0 && !zc.Ordinary) {
-        AddFloatText(3, z.X, (float)(z.Y - 2.3L));
+        AddFloatText(MessageBossKill, z.X, (float)(z.Y - FloatTextAtHead));
         Player.Score += BossKillBonus;
     }
     Player.Score += Round((long double)damage * zc.ScoreFactor);

@@ -122,7 +122,7 @@ struct TGib {
 };
 
 struct TFloatText {
-    int32_t Kind;           // message code 1..5
+    int32_t Kind;           // message code: MessageHeadshot .. MessageLevelUp
     int32_t Life;
     float X, Y;
 };
@@ -219,7 +219,12 @@ void PlaySound(PSound Sound);
 // Plays one of Count sounds, drawn at random.
 void PlayOneOf(PSound const* Sounds, int32_t Count);
 
+// A floating text of message code Kind rising from (X, Y).
 void AddFloatText(int32_t Kind, float X, float Y);
+// Where floating texts start, in tiles above the feet: a zombie's bonus at
+// its head; a streak or a new level clear above it.
+constexpr long double FloatTextAtHead = 2.3L;
+constexpr long double FloatTextOverHead = 4.6L;
 void SpawnParticle(int32_t Radius, int32_t Angle, int32_t Color, float X, float Y, float Speed, float LifeScale);
 void SpawnGib(bool Fast, bool Smoking, PTexture Texture, float X, float Y);
 inline bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float PY, float PX)

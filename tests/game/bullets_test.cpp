@@ -18,8 +18,6 @@
 
 namespace {
 
-enum { Pistol = 0, Ak47 = 1, M4a1 = 2, Knock = 4 };
-
 // The head test asks the engine's distance only within a square of the
 // head's radius: outside it, the distance must never have been below the
 // radius. Points on and around the square's edges and corners, a float's
@@ -159,7 +157,7 @@ TEST_F(Flight, ABusyLittleWorldFliesAsTheReferenceDoes)
             }
         },
         [](int32_t Tick) {
-            const int32_t weapons[] = {Pistol, Ak47, M4a1, Knock};
+            const int32_t weapons[] = {WeaponPistol, WeaponAk47, WeaponM4a1, WeaponKnock};
             while (BulletCount < BulletCapacity) {
                 const int32_t k = BulletCount + BulletCapacity * Tick;
                 const int32_t angle = k % 10 == 0 ? k / 10 % 4 * 90 : k * 7 % 360;
@@ -199,7 +197,7 @@ TEST_F(Flight, TheQuickFlightGivesTheReferenceWorldAcrossTheBinades)
         [](int32_t Tick) {
             while (BulletCount < BulletCapacity) {
                 const int32_t k = BulletCount + 100 * Tick;
-                AddBullet(Ak47, 1.5f + (k * 37 % 2970) / 10.0f, 1.5f + (k * 13 % 365) / 10.0f, k * 7 % 360);
+                AddBullet(WeaponAk47, 1.5f + (k * 37 % 2970) / 10.0f, 1.5f + (k * 13 % 365) / 10.0f, k * 7 % 360);
             }
         },
         [&] { hits = Stats.Hits; },
@@ -220,7 +218,7 @@ TEST_F(Flight, BulletsCrossingABinadeEdgeFlyAsTheReferenceDoes)
         [](int32_t Tick) {
             BulletCount = 0;
             for (int32_t k = 100 * Tick % 6000; BulletCount < BulletCapacity; k++)
-                AddBullet(Ak47, 128.0f + k * 0x1p-16f, 4.5f, 180);
+                AddBullet(WeaponAk47, 128.0f + k * 0x1p-16f, 4.5f, 180);
         },
     };
     ExpectSameWorlds(run);

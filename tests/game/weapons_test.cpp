@@ -21,7 +21,7 @@
 
 namespace {
 
-enum { Pistol = 0, Ak47 = 1, Grenade = 3, Ossmarch = 0, Boss = 2 };
+enum { Ossmarch = 0, Boss = 2 };
 
 // A long hall: the player at column 3 on the floor of row 5.
 const std::vector<std::string> Hall = {
@@ -76,7 +76,7 @@ int32_t Mod360(int32_t A)
 TEST_F(Weapon, TheAimIsMirroredWhenTheCursorIsLeft)
 {
     Play();
-    Hold(Ak47, 30, 0);
+    Hold(WeaponAk47, 30, 0);
     const int32_t sx = (int32_t)std::lround(16 * Player.X) + ViewOriginX;
     const int32_t sy = (int32_t)std::lround(16 * (Player.Y - 1.15)) - 4 + ViewOriginY;
     struct TCase {
@@ -106,8 +106,8 @@ TEST_F(Weapon, TheAimIsMirroredWhenTheCursorIsLeft)
 TEST_F(Weapon, TheWheelWrapsRoundTheInventoryWithTheGetSoundAndCoolsTheBarrel)
 {
     Play();
-    Give(Ak47, 30, 1);
-    Give(Grenade, 1, 0);
+    Give(WeaponAk47, 30, 1);
+    Give(WeaponGrenade, 1, 0);
     struct TCase {
         bool Up;
         int32_t Slot;
@@ -133,9 +133,9 @@ TEST_F(Weapon, TheWheelWrapsRoundTheInventoryWithTheGetSoundAndCoolsTheBarrel)
 TEST_F(Weapon, NoSwitchingWhileReloading)
 {
     Play();
-    Hold(Ak47, 10, 2);
-    Give(Pistol, 30, 0);
-    SetReloadFrames(Ak47, 3);
+    Hold(WeaponAk47, 10, 2);
+    Give(WeaponPistol, 30, 0);
+    SetReloadFrames(WeaponAk47, 3);
     Rec_HoldKey(KeyR);
     GameTick();
     Rec_HoldKey(KeyR, false);
@@ -156,11 +156,11 @@ TEST_F(Weapon, ReloadingSpendsASpareClipOrNoneAndShowsEachFrameElevenTicks)
         int32_t Ticks;   // from the start to the full clip
     };
     const TCase cases[] = {
-        {Ak47, 10, 2, 4, true, 1, 33},     // (4 - 1) frames of 11 ticks
-        {Ak47, 10, 2, 1, true, 1, 11},     // never less than one frame
-        {Pistol, 5, 0, 3, true, 0, 22},    // the pistol reloads for free
-        {Ak47, 10, 0, 4, false, 0, 0},     // no spare clip: R does nothing
-        {Ak47, 30, 3, 4, false, 3, 0},     // a full clip is not reloaded
+        {WeaponAk47, 10, 2, 4, true, 1, 33},     // (4 - 1) frames of 11 ticks
+        {WeaponAk47, 10, 2, 1, true, 1, 11},     // never less than one frame
+        {WeaponPistol, 5, 0, 3, true, 0, 22},    // the pistol reloads for free
+        {WeaponAk47, 10, 0, 4, false, 0, 0},     // no spare clip: R does nothing
+        {WeaponAk47, 30, 3, 4, false, 3, 0},     // a full clip is not reloaded
     };
     for (const TCase& c : cases) {
         Play();
@@ -191,11 +191,11 @@ TEST_F(Weapon, ReloadingSpendsASpareClipOrNoneAndShowsEachFrameElevenTicks)
 TEST_F(Weapon, TheSupportArmFollowsTheReloadFramesButNeverTheLastOne)
 {
     Play();
-    Hold(Ak47, 0, 1);
-    SetReloadFrames(Ak47, 3);
-    Weapons[Ak47].ReloadFrames[0] = {100, 10};
-    Weapons[Ak47].ReloadFrames[1] = {200, 20};
-    Weapons[Ak47].ReloadFrames[2] = {300, 30};
+    Hold(WeaponAk47, 0, 1);
+    SetReloadFrames(WeaponAk47, 3);
+    Weapons[WeaponAk47].ReloadFrames[0] = {100, 10};
+    Weapons[WeaponAk47].ReloadFrames[1] = {200, 20};
+    Weapons[WeaponAk47].ReloadFrames[2] = {300, 30};
     Rec_HoldKey(KeyR);
     GameTick();
     Rec_HoldKey(KeyR, false);
@@ -213,8 +213,8 @@ TEST_F(Weapon, TheSupportArmFollowsTheReloadFramesButNeverTheLastOne)
 TEST_F(Weapon, AnAnimationWithoutFramesReloadsAtOnce)
 {
     Play();
-    Hold(Ak47, 3, 2);
-    SetReloadFrames(Ak47, 0);
+    Hold(WeaponAk47, 3, 2);
+    SetReloadFrames(WeaponAk47, 0);
     Rec_HoldKey(KeyR);
     GameTick();
     EXPECT_EQ(Player.Reloading, 0);
@@ -230,7 +230,7 @@ TEST_F(Weapon, ThePistolFiresOncePerPressTheRiflesWhileHeld)
         int32_t W;
         int32_t Shots;   // in 100 ticks with the button held
     };
-    const TCase cases[] = {{Pistol, 1}, {Ak47, 8}};   // a rifle every 13 ticks
+    const TCase cases[] = {{WeaponPistol, 1}, {WeaponAk47, 8}};   // a rifle every 13 ticks
     for (const TCase& c : cases) {
         Play();
         Hold(c.W, 30, 0);
@@ -245,7 +245,7 @@ TEST_F(Weapon, ThePistolFiresOncePerPressTheRiflesWhileHeld)
 TEST_F(Weapon, AShotLeavesTheMuzzleWithASpreadOfOneDegree)
 {
     Play();
-    Hold(Ak47, 30, 0);
+    Hold(WeaponAk47, 30, 0);
     Rec_HoldButton(1);
     GameTick();
     ASSERT_EQ(BulletCount, 1);
@@ -260,9 +260,9 @@ TEST_F(Weapon, AShotLeavesTheMuzzleWithASpreadOfOneDegree)
     EXPECT_FLOAT_EQ(Bullets[0].Y, my / 16.0f - 1.15f);
     EXPECT_LE(std::abs(Bullets[0].Angle - Player.WeaponAngle), 1);
     EXPECT_EQ(Bullets[0].Life, BulletLife);
-    EXPECT_EQ(Bullets[0].Weapon, Ak47);
-    EXPECT_EQ(Player.FireDelay, Weapons[Ak47].FireDelay - 1);   // counted down in the same tick
-    EXPECT_EQ(Player.Recoil, Weapons[Ak47].Recoil - 1);
+    EXPECT_EQ(Bullets[0].Weapon, WeaponAk47);
+    EXPECT_EQ(Player.FireDelay, Weapons[WeaponAk47].FireDelay - 1);   // counted down in the same tick
+    EXPECT_EQ(Player.Recoil, Weapons[WeaponAk47].Recoil - 1);
     EXPECT_GE(Player.MuzzleFlash, 1);
     EXPECT_LE(Player.MuzzleFlash, 4);
     EXPECT_EQ(Count("Snd_Play", "Data/Weapons/Ak47Fire.wav"), 1);
@@ -271,8 +271,8 @@ TEST_F(Weapon, AShotLeavesTheMuzzleWithASpreadOfOneDegree)
 TEST_F(Weapon, AnEmptyRifleReloadsByItselfUntilTheSpareClipsRunOut)
 {
     Play();
-    Hold(Ak47, 30, 1);
-    SetReloadFrames(Ak47, 2);
+    Hold(WeaponAk47, 30, 1);
+    SetReloadFrames(WeaponAk47, 2);
     Rec_HoldButton(1);
     while (Stats.ShotsFired < 30)
         GameTick();
@@ -293,8 +293,8 @@ TEST_F(Weapon, AnEmptyRifleReloadsByItselfUntilTheSpareClipsRunOut)
 TEST_F(Weapon, AnEmptyPistolClicksOncePerPressAndReloads)
 {
     Play();
-    Hold(Pistol, 0, 0);
-    SetReloadFrames(Pistol, 3);
+    Hold(WeaponPistol, 0, 0);
+    SetReloadFrames(WeaponPistol, 3);
     Rec_HoldButton(1);
     Ticks(5);
     EXPECT_EQ(Count("Snd_Play", "Data/Weapons/nobullets.wav"), 1);
@@ -304,7 +304,7 @@ TEST_F(Weapon, AnEmptyPistolClicksOncePerPressAndReloads)
 TEST_F(Weapon, AHotBarrelSmokesWhileTheGunRests)
 {
     Play();
-    Hold(Ak47, 30, 0);
+    Hold(WeaponAk47, 30, 0);
     Rec_HoldButton(1);
     Ticks(13 * 12);   // 12 shots: heat well over 100
     Rec_HoldButton(1, false);
@@ -346,7 +346,7 @@ TEST_F(Weapon, HeadshotsScoreByTheZombiesAwareness)
             TZombie& z = PlaceZombie(Ossmarch, 12.0f, 5.0f);
             z.Mode = c.Mode;
             z.Wounded = c.Wounded;
-            AddBullet(Pistol, 9.0f, 5.0f - 1.9f);
+            AddBullet(WeaponPistol, 9.0f, 5.0f - 1.9f);
             FlyBullets();
             EXPECT_EQ(BulletCount, 0) << "a hit ends the bullet";
             EXPECT_EQ(Stats.Hits, 1);
@@ -376,7 +376,7 @@ TEST_F(Weapon, ABossNeverTakesAHeadshot)
     for (int32_t i = 0; i < 20; i++) {
         ZombieCount = BulletCount = 0;
         PlaceZombie(Boss, 12.0f, 5.0f, 1000);
-        AddBullet(Pistol, 9.0f, 5.0f - 1.9f);
+        AddBullet(WeaponPistol, 9.0f, 5.0f - 1.9f);
         FlyBullets();
         EXPECT_EQ(Zombies[0].Health, 1000 - 15);
     }
@@ -390,7 +390,7 @@ TEST_F(Weapon, ABodyHitBleedsWoundsEnragesAndWakesTheNeighbours)
     TZombie& z = PlaceZombie(Ossmarch, 12.0f, 5.0f);
     PlaceZombie(Ossmarch, 19.0f, 5.0f);   // 7 tiles away: wakes, calm
     PlaceZombie(Ossmarch, 20.5f, 5.0f);   // 8.5 tiles away: sleeps on
-    AddBullet(Ak47, 9.0f, 4.0f);
+    AddBullet(WeaponAk47, 9.0f, 4.0f);
     FlyBullets();
     EXPECT_EQ(z.Health, 100 - 55);
     EXPECT_TRUE(z.Wounded);
@@ -412,8 +412,8 @@ TEST_F(Weapon, ShootingABossCallsTheAttackMusicAndKillingItPaysOnce)
     Play();
     TZombie& boss = PlaceZombie(Boss, 12.0f, 5.0f, 50);
     PlaceZombie(Ossmarch, 25.0f, 5.0f);   // far off, unaware
-    AddBullet(Ak47, 9.0f, 4.0f);
-    AddBullet(Ak47, 8.8f, 4.0f);   // a second bullet into the same body this tick
+    AddBullet(WeaponAk47, 9.0f, 4.0f);
+    AddBullet(WeaponAk47, 8.8f, 4.0f);   // a second bullet into the same body this tick
     FlyBullets();
     EXPECT_LE(boss.Health, 0);
     EXPECT_EQ(Stats.Hits, 2);
@@ -439,7 +439,7 @@ TEST_F(Weapon, ThreeHeadshotsInTheWindowGiveTheStreakBonus)
         const int32_t before = Player.Score;
         TZombie& z = PlaceZombie(Ossmarch, 12.0f, 5.0f);
         z.Wounded = true;   // no bonus factor: 4 * Round(1.5) = 8 a head
-        AddBullet(Pistol, 9.0f, 5.0f - 1.9f);
+        AddBullet(WeaponPistol, 9.0f, 5.0f - 1.9f);
         const int32_t textsBefore = FloatTextCount;
         FlyBullets();
         if (Stats.Headshots == headshots)
@@ -470,7 +470,7 @@ TEST_F(Weapon, WallsChipAndTheSofterOnesBreak)
         Play(rows);
         for (int32_t i = 0; i < c.Shots; i++) {
             const int32_t before = ParticleCount;
-            AddBullet(Ak47, 17.0f, 3.5f);
+            AddBullet(WeaponAk47, 17.0f, 3.5f);
             FlyBullets();
             EXPECT_EQ(BulletCount, 0);
             EXPECT_EQ(ParticleCount - before, 16);
@@ -490,9 +490,9 @@ TEST_F(Weapon, BulletsSparePlayerAndLeaveTheMapQuietly)
                                      "##############"};
     Play(open);
     const int32_t health = Player.Health;
-    AddBullet(Ak47, 1.0f, Player.Y - 1.0f, 0);     // right through the player
-    AddBullet(Ak47, 5.0f, 1.5f, 180);              // out of the map on the left
-    AddBullet(Ak47, 5.0f, 1.5f, 270);              // out of the top
+    AddBullet(WeaponAk47, 1.0f, Player.Y - 1.0f, 0);     // right through the player
+    AddBullet(WeaponAk47, 5.0f, 1.5f, 180);              // out of the map on the left
+    AddBullet(WeaponAk47, 5.0f, 1.5f, 270);              // out of the top
     Ticks(3);
     EXPECT_EQ(Player.Health, health);
     EXPECT_EQ(BulletCount, 0);
