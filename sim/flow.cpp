@@ -21,7 +21,7 @@ enum {
 
 // The order matters: lifts place the player before gravity would move him,
 // bullets hit zombies before they move, the trigger fires from this tick's aim.
-TPlayStep PlaySteps[PlayStepCount] = {
+TPlayStep PlaySteps[] = {
     {"MoveRain", MoveRain, false},
     {"RunLightning", RunLightning, false},
     {"RunLifts", RunLifts, false},
@@ -45,6 +45,7 @@ TPlayStep PlaySteps[PlayStepCount] = {
     {"CheckGameOver", CheckGameOver, false},
     {"FadeAttackMusic", FadeAttackMusic, false},
 };
+static_assert(sizeof PlaySteps / sizeof PlaySteps[0] == PlayStepCount, "a play step added or lost: PlayStepCount");
 
 // Health 0 is still alive; the restored health is what the statistics screen
 // leaves behind, so nothing shows a negative number.
