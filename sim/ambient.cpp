@@ -13,7 +13,6 @@ enum {
     RainStepX = 10,             // screen pixels a tick
     RainStepY = 20,
     RainRespawnY = -100,
-    ThunderCount = sizeof SndLightning / sizeof SndLightning[0],
     GibSpin = 4,                // degrees a tick while flying
     GibDropEvery = 4,           // ticks between two drops of a smoking gib
 };
@@ -61,7 +60,7 @@ void RunLightning(void)
     if (LightningTimer > 0) {
         LightningTimer--;
         if (LightningTimer == FlashLength)
-            PlayOneOf(SndLightning, ThunderCount);
+            PlayOneOf(SndLightning);
     }
     if (LightningTimer <= 0)
         ScheduleLightning();

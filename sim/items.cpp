@@ -13,7 +13,6 @@ bool PlayerRiding = false;
 enum {
     PickupVoicePause = 400,     // ticks between two voice lines of the pickups
     LiftButton = MouseRight,
-    TakeAmmoVoiceCount = sizeof SndTakeAmmo / sizeof SndTakeAmmo[0],
 };
 
 static constexpr long double DoorStep = 0.01L;      // a tick: doors close or open in 100 ticks
@@ -172,7 +171,7 @@ static void TakeAmmo(TMapCell& Cell)
             continue;
         PlaySound(SndItemPickup);
         if (VoiceReady())
-            PlayOneOf(SndTakeAmmo, TakeAmmoVoiceCount);
+            PlayOneOf(SndTakeAmmo);
         int32_t n = maxClips - slot.Clips;
         if (Cell.Value <= n) {
             n = Cell.Value;

@@ -18,7 +18,6 @@ enum {
     ChipCount = 16,
     ChipLife = 16,
     BodyHitDrops = 6,
-    AlertSoundCount = 6,
     StreakWindow = 4,           // seconds, counted down by the 1 s timer
     StreakLength = 3,
     StreakBonus = 75,
@@ -366,7 +365,7 @@ static void BodyHit(TBullet& B, int32_t J)
         BossAlarm(J);
     if (z.Mode == ModeWandering) {
         z.Mode = ModeChasing;
-        PlayOneOf(SndAlert, AlertSoundCount);
+        PlayOneOf(SndAlert);
         WakeNeighbours(J);
     }
     z.Enraged = true;

@@ -216,8 +216,13 @@ void RemoveEntry(T (&List)[N], int32_t& Count, int32_t Index)
 
 // Plays a sound once at full volume.
 void PlaySound(PSound Sound);
-// Plays one of Count sounds, drawn at random.
+// Plays one of Count sounds, drawn at random; or one of a list's.
 void PlayOneOf(PSound const* Sounds, int32_t Count);
+template <int N>
+void PlayOneOf(PSound const (&Sounds)[N])
+{
+    PlayOneOf(Sounds, N);
+}
 
 // A floating text of message code Kind rising from (X, Y).
 void AddFloatText(int32_t Kind, float X, float Y);

@@ -168,7 +168,7 @@ static void MaybeJump(TZombie& Z)
 static void Notice(TZombie& Z)
 {
     Z.Mode = ModeChasing;
-    Snd_Play(SndReaction[Random(4)], 0, PercentToVolume(100), 0, false);
+    PlayOneOf(SndReaction);
 }
 
 static bool FacesPlayer(const TZombie& Z)
@@ -252,7 +252,7 @@ static void Advance(int32_t Index)
 static void Bite(void)
 {
     if (Player.Health == LevelRow().MaxHealth)
-        Snd_Play(SndInfected, 0, PercentToVolume(100), 0, false);
+        PlaySound(SndInfected);
     Player.Health--;
 }
 
@@ -307,7 +307,7 @@ static void Die(const TZombie& Z)
         const long double y = Z.Y + Random(200) / 100.0L - 1;
         SpawnGib(false, false, part, Z.X, (float)y);
     }
-    Snd_Play(SndDeath[Random(4)], 0, PercentToVolume(100), 0, false);
+    PlayOneOf(SndDeath);
 }
 
 // The dead think no more: a zombie killed by a bullet or a grenade goes down
