@@ -15,6 +15,10 @@ constexpr int32_t WallFramePixels = 32;
 constexpr int32_t DifficultyFramePixels = 64;
 constexpr int32_t FireFrameWidth = 64, FireFrameHeight = 16;
 constexpr int32_t SmokeFramePixels = 8;
+// Frames of the muzzle flash and of a smoke puff: the tick picks one of
+// them (1..count), the drawing shows it.
+constexpr int32_t FireFrameCount = 4;
+constexpr int32_t SmokeFrameCount = 4;
 
 extern PSound SndNoBullets, SndHeadshot, SndAttack, SndItemPickup, SndAntidote, SndExplosion;
 extern PSound SndLift, SndLiftClose, SndRain;

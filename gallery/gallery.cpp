@@ -79,7 +79,7 @@ static void SetUpList(void)
     TextureList.Width = 200;
     // The level's wall sheet, cut into 16 by 16 swatches, gives the icons.
     TextureList.Icons = Tex_LoadFromFile("Data/Textures/world.tga", -1, 0);
-    Tex_SetFramesSize(TextureList.Icons, 16, 16);
+    Tex_SetFramesSize(TextureList.Icons, GUI_ListIconSize, GUI_ListIconSize);
     for (int32_t i = 0; i < ItemCount; i++)
         snprintf(TextureList.Items[i], GUI_ItemCapacity, CP1251("Образец %02d"), (int)(i + 1));
     TextureList.ItemCount = ItemCount;

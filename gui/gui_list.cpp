@@ -10,15 +10,15 @@
 #include "keys.h"
 
 enum {
-    RowHeight = 16,
-    IconSize = 16,
+    RowHeight = GUI_ListLineHeight,   // the closed line and every row below it
+    IconSize = GUI_ListIconSize,
     BarWidth = 12,            // scroll bar column
     ArrowSize = 12,
     ThumbHeight = 25,
     TrackHeight = 244,
     SliderThumbWidth = 9,     // a slider's thumb travels its width less this
     SliderHeight = 16,
-    ScrollTravelSpare = 54,   // a box's thumb travels rows * 16 less this
+    ScrollTravelSpare = 54,   // a box's thumb travels rows * RowHeight less this
     BoxMargin = 8,            // above and below a box's lines
     RestFillColour = 0x1E1A16,
     RestFrameColour = 0x788078,

@@ -100,9 +100,8 @@ void DrawWeaponPanel(void)
 // the stop the cabin waits at.
 void DrawLiftPrompt(const TLift& Lift)
 {
-    const int32_t r = Lift.AtTop ? 1 : 0;
     GUI_DrawText(CP1251("Нажмите ПКМ, чтобы поехать."), true, (float)ScreenX(Lift.X),
-                 (float)ScreenY(Lift.Y + 1 - Lift.Height * r), 255);
+                 (float)ScreenY(LiftStopRow(Lift) + 1), 255);
 }
 
 // Only a weapon with a clip limit can run out of clips.

@@ -160,12 +160,6 @@ static void DrawLiftShafts(void)
     }
 }
 
-static bool PlayerNearStop(const TLift& L)
-{
-    const int32_t r = L.AtTop ? 1 : 0;
-    return M_Distance((float)L.X, (float)(L.Y - L.Height * r), Player.X, Player.Y) <= LiftCallReach;
-}
-
 // Drawn after the player, so the doors cover him while he rides.
 static void DrawLiftDoors(void)
 {
@@ -179,7 +173,7 @@ static void DrawLiftDoors(void)
         } else if (l.State == LiftTravelling) {
             STile_Draw(TexLiftDoor, x, y, 40, 96, 2, 1, 255, 1);
         }
-        if (PlayerNearStop(l))
+        if (PlayerNearLiftStop(l))
             DrawLiftPrompt(l);
     }
 }

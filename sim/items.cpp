@@ -32,10 +32,14 @@ static bool ReachedZero(float V, long double Step)
     return V <= Step / 2;
 }
 
-// The row of the stop the cab waits at.
-static int32_t StopRow(const TLift& L)
+int32_t LiftStopRow(const TLift& L)
 {
     return L.AtTop ? L.Y - L.Height : L.Y;
+}
+
+bool PlayerNearLiftStop(const TLift& L)
+{
+    return M_Distance((float)L.X, (float)LiftStopRow(L), Player.X, Player.Y) <= LiftCallReach;
 }
 
 // The cab holds the player still: his speed goes too, so a jump or a fall
@@ -50,7 +54,7 @@ static void HoldPlayer(long double X, long double Y)
 
 static void WaitForCall(TLift& L)
 {
-    if (M_Distance((float)L.X, (float)StopRow(L), Player.X, Player.Y) > LiftCallReach || !Mouse_Down(LiftButton))
+    if (!PlayerNearLiftStop(L) || !Mouse_Down(LiftButton))
         return;
     PlaySound(SndLiftClose);
     L.State = LiftClosing;
@@ -59,7 +63,7 @@ static void WaitForCall(TLift& L)
 
 static void CloseDoors(TLift& L)
 {
-    HoldPlayer(L.X, StopRow(L));
+    HoldPlayer(L.X, LiftStopRow(L));
     L.Doors = (float)(L.Doors + DoorStep);
     if (!ReachedOne(L.Doors, DoorStep))
         return;
@@ -84,7 +88,7 @@ static void Travel(TLift& L)
 
 static void OpenDoors(TLift& L)
 {
-    HoldPlayer(L.X, StopRow(L));
+    HoldPlayer(L.X, LiftStopRow(L));
     L.Doors = (float)(L.Doors - DoorStep);
     if (!ReachedZero(L.Doors, DoorStep))
         return;

@@ -205,7 +205,7 @@ static void ShootBullet(bool FacingRight, int32_t MX, int32_t MY)
         b->Weapon = (uint8_t)slot.Weapon;
         b->HitZombie = -1;
     }
-    Player.MuzzleFlash = Random(4) + 1;
+    Player.MuzzleFlash = Random(FireFrameCount) + 1;
     slot.Rounds--;
     if (slot.Rounds <= 0)
         StartReload();
@@ -240,7 +240,7 @@ void CountWeaponTimers(void)
         int32_t mx = 0, my = 0;
         MuzzlePoint(PlayerFacesRight(), mx, my);
         TSmokePuff* puff = AppendEntry(SmokePuffs, SmokePuffCount);
-        const int32_t variant = Random(4) + 1;
+        const int32_t variant = Random(SmokeFrameCount) + 1;
         if (puff != nullptr) {
             puff->X = mx;
             puff->Y = my - SmokeLift;

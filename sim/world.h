@@ -57,7 +57,7 @@ struct TPlayer {
     int32_t FireDelay;
     int32_t Recoil;
     int32_t Heat;
-    int32_t MuzzleFlash;
+    int32_t MuzzleFlash;    // the last shot's flash frame, 1..FireFrameCount (0 before any)
     int32_t ReloadFrame;
     int32_t ReloadTick;
     int32_t JumpDelay;
@@ -130,7 +130,7 @@ struct TFloatText {
 struct TSmokePuff {
     int32_t X, Y;           // world pixels
     int32_t Life;           // 64 ms steps
-    int32_t Variant;        // sprite frame 1..4
+    int32_t Variant;        // sprite frame 1..SmokeFrameCount
 };
 
 struct TRainDrop {
