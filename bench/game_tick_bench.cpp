@@ -21,6 +21,7 @@
 #include "game_init.h"
 #include "gui.h"
 #include "items.h"
+#include "keys.h"
 #include "world.h"
 
 namespace {
@@ -127,7 +128,7 @@ void TimeSteps(void)
             last = now;
         }
         // The rest of GameTick after the play steps.
-        PrevFireButton = Mouse_Down(1);
+        PrevFireButton = Mouse_Down(MouseLeft);
         GUI_Input();
         const Clock::time_point end = Clock::now();
         us[PlayStepCount].push_back(Microseconds(end - last));

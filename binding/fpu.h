@@ -20,14 +20,15 @@ void SetFloatEnvironment(void);
 // Nearest integer, ties to even (2.5 -> 2, 3.5 -> 4). NaN, the infinities and
 // values outside the 32-bit range give INT32_MIN, the processor's "integer
 // indefinite", so an off-map point stays off the map. Every float-to-integer
-// conversion in the game goes through here.
+// conversion in the game goes through here, but for the hot loops' values
+// bounded by construction (RoundInRange, below).
 //
 // On x86 the x87 integer store rounds in the current mode (to nearest, set
 // at start) in one instruction. What cannot round into range (NaN fails both
 // comparisons) is answered before it, so the store never raises the invalid
-// flag, which a program that later unmasks it would trip over. Every cell
-// lookup of every particle and bullet sub-step comes through here, so it is
-// inline.
+// flag, which a program that later unmasks it would trip over. Inline: the
+// cell lookups that FloatCellOf cannot take the quick way (near 0, far off
+// the map) and most of the tick's other roundings come through here.
 #if GAME_X87
 inline int32_t Round(long double Value)
 {

@@ -72,11 +72,11 @@ static void LoadTextures(void)
     TexUnlim = LoadTexture("Data/Textures/unlim.tga");
     TexMedkit = LoadTexture("Data/Textures/medkit.tga");
 
-    TexMagazine = LoadFrames("Data/Textures/mgz.tga", 16, 16);
-    TexWorld = LoadFrames("Data/Textures/world.tga", 32, 32);
-    TexDifficulty = LoadFrames("Data/Textures/imgdiff.tga", 64, 64);
-    TexFire = LoadFrames("Data/Textures/fire.tga", 64, 16);
-    TexSmoke = LoadFrames("Data/Textures/smoke.tga", 8, 8);
+    TexMagazine = LoadFrames("Data/Textures/mgz.tga", MagazineFramePixels, MagazineFramePixels);
+    TexWorld = LoadFrames("Data/Textures/world.tga", WallFramePixels, WallFramePixels);
+    TexDifficulty = LoadFrames("Data/Textures/imgdiff.tga", DifficultyFramePixels, DifficultyFramePixels);
+    TexFire = LoadFrames("Data/Textures/fire.tga", FireFrameWidth, FireFrameHeight);
+    TexSmoke = LoadFrames("Data/Textures/smoke.tga", SmokeFramePixels, SmokeFramePixels);
 }
 
 static void LoadSounds(void)

@@ -1,5 +1,7 @@
 // Asset handles and the loading that fills them.
 #pragma once
+#include <stdint.h>
+
 #include "kesta_types.h"
 
 extern PFont GameFont;
@@ -7,6 +9,16 @@ extern PTexture TexMark, TexLogos;
 extern PTexture TexPlayerBody, TexPlayerFoot, TexPlayerHand, TexPlayerHead, TexPlayerLeg, TexPlayerPalm;
 extern PTexture TexAntidote, TexGrenade, TexLiftTunnel, TexLiftDoor, TexLift, TexUnlim, TexMedkit;
 extern PTexture TexMagazine, TexWorld, TexDifficulty, TexFire, TexSmoke;
+// Their frames, in pixels: the loader cuts them so, the drawing draws them so.
+constexpr int32_t MagazineFramePixels = 16;
+constexpr int32_t WallFramePixels = 32;
+constexpr int32_t DifficultyFramePixels = 64;
+constexpr int32_t FireFrameWidth = 64, FireFrameHeight = 16;
+constexpr int32_t SmokeFramePixels = 8;
+// Frames of the muzzle flash and of a smoke puff: the tick picks one of
+// them (1..count), the drawing shows it.
+constexpr int32_t FireFrameCount = 4;
+constexpr int32_t SmokeFrameCount = 4;
 
 extern PSound SndNoBullets, SndHeadshot, SndAttack, SndItemPickup, SndAntidote, SndExplosion;
 extern PSound SndLift, SndLiftClose, SndRain;

@@ -12,6 +12,21 @@ enum {
     TileAntidote = 4,
 };
 
+// Pixels along a tile's side: the scale from the world (tiles) to world and
+// screen pixels.
+constexpr int32_t TilePixels = 16;
+
+// A length in tiles as pixels, and back, worked out in long double.
+inline long double TilesToPixels(long double Tiles)
+{
+    return TilePixels * Tiles;
+}
+
+inline long double PixelsToTiles(long double Pixels)
+{
+    return Pixels / TilePixels;
+}
+
 struct TMapCell {
     int32_t Kind;
     uint8_t Variant;    // wall material 1..13, or the weapon 0..4 of a pickup

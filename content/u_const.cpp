@@ -5,13 +5,14 @@
 #include "cp1251.h"
 #include "map_colours.h"
 
+// In the order of the rows WeaponPistol .. WeaponKnock.
 // Name, Folder, Kind, FireDelay, Recoil, BarrelLength, ClipSize, MaxClips, Damage
 TWeapon Weapons[WeaponCount] = {
-    {CP1251("ПМ"), "Pistol", 0, 1, 4, 12, 30, 0, 15},
-    {"Ak47", "Ak47", 1, 13, 4, 24, 30, 4, 55},
-    {"M4a1", "M4a1", 1, 13, 4, 24, 30, 4, 45},
-    {CP1251("Граната"), "HE", 2, 13, 4, 24, 1, 0, 45},
-    {"Knock", "Knock", 1, 8, 5, 24, 50, 4, 35},
+    {CP1251("ПМ"), "Pistol", PosePistol, 1, 4, 12, 30, 0, 15},
+    {"Ak47", "Ak47", PoseRifle, 13, 4, 24, 30, 4, 55},
+    {"M4a1", "M4a1", PoseRifle, 13, 4, 24, 30, 4, 45},
+    {CP1251("Граната"), "HE", PoseThrown, 13, 4, 24, 1, 0, 45},
+    {"Knock", "Knock", PoseRifle, 8, 5, 24, 50, 4, 35},
 };
 
 // Hand1, Hand2, Palm1, Palm2, WeaponAngle, Grip, Automatic
@@ -71,11 +72,11 @@ const int32_t DebrisColours[DebrisColourCount] = {
 
 const char* const Messages[MessageCount + 1] = {
     "",
-    CP1251("Хэдшот всухую, x1.5"),
-    CP1251("Стелс-хэдшот, x2"),
-    CP1251("Убийство босса, +100"),
-    CP1251("Головорез (3 головы за 3 сек.), +75"),
-    CP1251("Новый уровень!"),
+    CP1251("Хэдшот всухую, x1.5"),                  // MessageHeadshot
+    CP1251("Стелс-хэдшот, x2"),                     // MessageStealthHeadshot
+    CP1251("Убийство босса, +100"),                 // MessageBossKill
+    CP1251("Головорез (3 головы за 3 сек.), +75"),  // MessageStreak
+    CP1251("Новый уровень!"),                       // MessageLevelUp
 };
 
 void ResetTableHandles(void)

@@ -16,6 +16,24 @@ enum {
     MessageCount = 5,
 };
 
+// Rows of Weapons (TInvSlot.Weapon, a pickup's TMapCell.Variant).
+enum {
+    WeaponPistol = 0,
+    WeaponAk47 = 1,
+    WeaponM4a1 = 2,
+    WeaponGrenade = 3,
+    WeaponKnock = 4,
+};
+
+// Message codes: TFloatText.Kind, the row of Messages.
+enum {
+    MessageHeadshot = 1,            // a headshot on a zombie already chasing
+    MessageStealthHeadshot = 2,     // a headshot on one taken by surprise
+    MessageBossKill = 3,
+    MessageStreak = 4,              // headshots in a row within the streak window
+    MessageLevelUp = 5,
+};
+
 // TWeapon.Kind: the row of WeaponPoses, which is also how the weapon is used.
 enum {
     PosePistol = 0,
@@ -102,7 +120,7 @@ extern const TLevel Levels[LevelCount];
 // Materials 1..13 at indices 1..13; index 0 is unused.
 extern const TLegendEntry MapLegend[MaterialCount + 1];
 extern const int32_t DebrisColours[DebrisColourCount];
-// Message codes 1..5 at indices 1..5; index 0 is empty.
+// The message codes' texts at their codes; index 0 is empty.
 extern const char* const Messages[MessageCount + 1];
 
 // Empties the handle fields and reload frames the loader fills, as at program start.

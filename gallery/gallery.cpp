@@ -9,9 +9,10 @@
 #include "game_folder.h"
 #include "gui.h"
 #include "kesta_bind.h"
+#include "keys.h"
+#include "screen.h"
 
 enum {
-    KeyEscape = 27,
     ItemCount = 24,
     LineCount = 40,
     BackColour = 0x2A2420,
@@ -78,7 +79,7 @@ static void SetUpList(void)
     TextureList.Width = 200;
     // The level's wall sheet, cut into 16 by 16 swatches, gives the icons.
     TextureList.Icons = Tex_LoadFromFile("Data/Textures/world.tga", -1, 0);
-    Tex_SetFramesSize(TextureList.Icons, 16, 16);
+    Tex_SetFramesSize(TextureList.Icons, GUI_ListIconSize, GUI_ListIconSize);
     for (int32_t i = 0; i < ItemCount; i++)
         snprintf(TextureList.Items[i], GUI_ItemCapacity, CP1251("Образец %02d"), (int)(i + 1));
     TextureList.ItemCount = ItemCount;
@@ -156,7 +157,7 @@ static void MenuButton(void)
 
 static void DrawLabels(void)
 {
-    GUI_DrawText(CP1251("Галерея элементов"), true, 400, 16, 255);
+    GUI_DrawText(CP1251("Галерея элементов"), true, ScreenWidth / 2, 16, 255);
     Label(CP1251("Текст:"), LabelColumn, 71);
     Label(CP1251("Число:"), LabelColumn, 131);
     char text[64];
@@ -177,7 +178,7 @@ static void DrawLabels(void)
 static void GalleryDraw(void)
 {
     GUI_Update();
-    Pr2D_Rect(0, 0, 800, 600, BackColour, 255, 1);
+    Pr2D_Rect(0, 0, ScreenWidth, ScreenHeight, BackColour, 255, 1);
     DrawLabels();
     GUI_HostEdit(NameEdit);
     GUI_HostEdit(NumberEdit);
@@ -202,8 +203,9 @@ int main(void)
     KE_RegProcedure(KE_PROC_INIT, GalleryInit);
     KE_RegProcedure(KE_PROC_DRAW, GalleryDraw);
     KE_RegProcedure(KE_PROC_QUIT, GalleryQuit);
-    KE_ChangeScreenOptions(800, 600, 32, 0, 1, 0);
-    KE_Init(16, 0);
+    KE_ChangeScreenOptions(ScreenWidth, ScreenHeight, ScreenBitDepth, ScreenFullscreen, ScreenResizable,
+                           ScreenRefreshRate);
+    KE_Init(EngineInitFlags, EngineInitReserved);
     const char* startError = KE_StartError();
     if (startError != nullptr) {
         ShowError(startError);

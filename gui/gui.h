@@ -20,6 +20,9 @@ enum { GUI_ListRows = 16, GUI_ListThumbTravel = 205 };
 // A text field's box and a list's closed line are this tall, in pixels.
 enum { GUI_EditHeight = 18, GUI_ListLineHeight = 16 };
 
+// A list's icons are square frames of this many pixels.
+enum { GUI_ListIconSize = 16 };
+
 // The text writer's cell: every glyph is this wide and tall, in pixels.
 enum { GUI_GlyphWidth = 7, GUI_GlyphHeight = 10 };
 
@@ -67,7 +70,7 @@ struct TMyList {
     int32_t Width;
     int32_t Thumb;          // scroll thumb offset, 0..GUI_ListThumbTravel
     int32_t Top;            // first item shown
-    PTexture Icons;         // 16 by 16 frames, item i uses frame i + 1; may be null
+    PTexture Icons;         // GUI_ListIconSize frames, item i uses frame i + 1; may be null
     char Items[GUI_ListCapacity][GUI_ItemCapacity];
     int32_t ItemCount;      // at most GUI_ListCapacity
     int32_t Selected;

@@ -6,6 +6,7 @@
 #include "cp1251.h"
 #include "fpu.h"
 #include "kesta_bind.h"
+#include "keys.h"
 
 PTexture GUI_Tex = nullptr;
 PTexture GUI_FontTex = nullptr;
@@ -86,7 +87,7 @@ bool GUI_MouseIn(float X, float Y, float W, float H)
 // the last frame, and the first caller to see it up again takes the click.
 bool GUI_Click(void)
 {
-    if (Mouse_Down(1) || !GUI_ButtonWasDown)
+    if (Mouse_Down(MouseLeft) || !GUI_ButtonWasDown)
         return false;
     GUI_ButtonWasDown = false;
     return true;
@@ -94,7 +95,7 @@ bool GUI_Click(void)
 
 bool GUI_OtherClick(void)
 {
-    if (Mouse_Down(0) || !GUI_OtherWasDown)
+    if (Mouse_Down(MouseRight) || !GUI_OtherWasDown)
         return false;
     GUI_OtherWasDown = false;
     return true;
@@ -144,8 +145,8 @@ void GUI_Draw(void)
         GUI_PlayClick();
         GUI_Mode = GUI_ModeNone;
     }
-    GUI_ButtonWasDown = Mouse_Down(1);
-    GUI_OtherWasDown = Mouse_Down(0);
+    GUI_ButtonWasDown = Mouse_Down(MouseLeft);
+    GUI_OtherWasDown = Mouse_Down(MouseRight);
 }
 
 // ---------------------------------------------------------------- drawing

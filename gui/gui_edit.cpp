@@ -6,16 +6,9 @@
 
 #include "fpu.h"
 #include "kesta_bind.h"
+#include "keys.h"
 
 enum {
-    KeyLeft = 37,
-    KeyRight = 39,
-    KeyDelete = 46,
-    KeyCtrl = 17,
-    KeyA = 65,
-    KeyC = 67,
-    KeyV = 86,
-    KeyX = 88,
     TextLeft = 3,           // the first glyph's cell starts this far into the box
     CaretBlinkTicks = 50,   // half a blink period, in 10 ms ticks
     EditFillColour = 0x1E1A16,
@@ -292,7 +285,7 @@ static void DragScroll(TMyEdit& Edit)
 {
     const int32_t visible = Edit.Width / GUI_GlyphWidth;
     const int32_t p = CharUnderCursor(Edit);
-    if (!GUI_EditHasSelection(Edit) || !Mouse_Down(1))
+    if (!GUI_EditHasSelection(Edit) || !Mouse_Down(MouseLeft))
         return;
     if (p < Edit.Scroll && Edit.Scroll > 0)
         Edit.Scroll--;
@@ -366,7 +359,7 @@ static bool CursorInField(const TMyEdit& Edit)
 static void TakeMouse(TMyEdit& Edit)
 {
     const bool active = GUI_Mode == GUI_ModeEdit && GUI_ActiveEdit == &Edit;
-    const bool pressed = Mouse_Down(1) && !GUI_ButtonWasDown;
+    const bool pressed = Mouse_Down(MouseLeft) && !GUI_ButtonWasDown;
     const bool free = GUI_Mode == GUI_ModeNone || GUI_Mode == GUI_ModeEdit;
     if (pressed && free && CursorInField(Edit)) {
         if (!active)
@@ -379,7 +372,7 @@ static void TakeMouse(TMyEdit& Edit)
     }
     if (!active || !GUI_EditDragging)
         return;
-    if (Mouse_Down(1)) {
+    if (Mouse_Down(MouseLeft)) {
         // The selection's free end follows the cursor within the characters
         // shown; past the edges the field scrolls a character per tick.
         const int32_t visible = Edit.Width / GUI_GlyphWidth;
@@ -443,7 +436,7 @@ void GUI_HostEdit(TMyEdit& Edit)
 {
     TakeMouse(Edit);
     const bool active = GUI_Mode == GUI_ModeEdit && GUI_ActiveEdit == &Edit;
-    if (active && !Mouse_Down(1))
+    if (active && !Mouse_Down(MouseLeft))
         KeepCaretShown(Edit);
 
     Pr2D_Rect((float)Edit.X, (float)Edit.Y, (float)Edit.Width, GUI_EditHeight, EditFillColour, 230, 1);

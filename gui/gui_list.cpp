@@ -7,17 +7,18 @@
 
 #include "fpu.h"
 #include "kesta_bind.h"
+#include "keys.h"
 
 enum {
-    RowHeight = 16,
-    IconSize = 16,
+    RowHeight = GUI_ListLineHeight,   // the closed line and every row below it
+    IconSize = GUI_ListIconSize,
     BarWidth = 12,            // scroll bar column
     ArrowSize = 12,
     ThumbHeight = 25,
     TrackHeight = 244,
     SliderThumbWidth = 9,     // a slider's thumb travels its width less this
     SliderHeight = 16,
-    ScrollTravelSpare = 54,   // a box's thumb travels rows * 16 less this
+    ScrollTravelSpare = 54,   // a box's thumb travels rows * RowHeight less this
     BoxMargin = 8,            // above and below a box's lines
     RestFillColour = 0x1E1A16,
     RestFrameColour = 0x788078,
@@ -50,7 +51,7 @@ static bool ControlsAtRest(void)
 
 static bool NewPress(void)
 {
-    return Mouse_Down(1) && !GUI_ButtonWasDown;
+    return Mouse_Down(MouseLeft) && !GUI_ButtonWasDown;
 }
 
 // ---------------------------------------------------------------- list
@@ -139,13 +140,13 @@ static void ScrollArrow(TMyList& List, float X, float Y, int32_t Step, TKERect N
         List.Top = Clamp(List.Top + Step, 0, List.ItemCount - GUI_ListRows);
         ThumbFromTop(List);
     }
-    DrawSheet(X, Y, ArrowSize, ArrowSize, on && Mouse_Down(1) ? Pressed : Normal);
+    DrawSheet(X, Y, ArrowSize, ArrowSize, on && Mouse_Down(MouseLeft) ? Pressed : Normal);
 }
 
 static void DragListThumb(TMyList& List, float X)
 {
     const float y = (float)(List.Y + 31 + List.Thumb);
-    if (GUI_Mode == GUI_ModeList && Mouse_Down(1) && GUI_MouseIn(X, y, BarWidth, ThumbHeight)) {
+    if (GUI_Mode == GUI_ModeList && Mouse_Down(MouseLeft) && GUI_MouseIn(X, y, BarWidth, ThumbHeight)) {
         GUI_PlayClick();
         GUI_Mode = GUI_ModeListThumb;
         GUI_DragOffset = GUI_CursorY - List.Thumb;
@@ -155,7 +156,7 @@ static void DragListThumb(TMyList& List, float X)
         const int32_t top = Round((long double)last * ((long double)List.Thumb / (int32_t)GUI_ListThumbTravel));
         List.Top = top < last ? top : last;
         // Letting go keeps the list open: the release is not a click.
-        if (!Mouse_Down(1)) {
+        if (!Mouse_Down(MouseLeft)) {
             GUI_PlayClick();
             GUI_Mode = GUI_ModeList;
             GUI_ButtonWasDown = false;
@@ -300,7 +301,7 @@ void GUI_ScrollDrag(void)
         const int32_t first = Round((long double)s.Thumb / range * (s.LineCount - rows));
         s.First = first < s.LineCount - rows ? first : s.LineCount - rows;
     }
-    if (!Mouse_Down(1)) {
+    if (!Mouse_Down(MouseLeft)) {
         GUI_PlayClick();
         GUI_Mode = GUI_ModeNone;
         GUI_ButtonWasDown = false;
@@ -320,7 +321,7 @@ static void BoxArrow(TMyScroll& Scroll, float X, float Y, int32_t Step, TKERect 
         Scroll.First = Clamp(Scroll.First + Step, 0, Scroll.LineCount - BoxRows(Scroll));
         BoxThumbFromFirst(Scroll);
     }
-    DrawSheet(X, Y, ArrowSize, ArrowSize, on && Mouse_Down(1) ? Pressed : Normal);
+    DrawSheet(X, Y, ArrowSize, ArrowSize, on && Mouse_Down(MouseLeft) ? Pressed : Normal);
 }
 
 static void BoxScrollBar(TMyScroll& Scroll)

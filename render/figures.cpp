@@ -5,6 +5,7 @@
 #include "gui.h"
 #include "kesta_bind.h"
 #include "player.h"
+#include "screen.h"
 #include "weapons.h"
 #include "world.h"
 
@@ -30,10 +31,10 @@ struct TPoint2 {
     long double X, Y;
 };
 
-// The joint 10 pixels along a limb of pose angle A from From.
+// The joint a limb's length along a limb of pose angle A from From.
 static TPoint2 LimbEnd(const TFacing& F, TPoint2 From, int32_t A)
 {
-    return {From.X + 10.0L * M_Cos(F.S * A + F.Base), From.Y + 10.0L * M_Sin(F.S * A + F.Base)};
+    return {From.X + LimbPixels * M_Cos(F.S * A + F.Base), From.Y + LimbPixels * M_Sin(F.S * A + F.Base)};
 }
 
 void DrawCentred(PTexture Texture, long double CX, long double CY, int32_t Alpha, float Angle, int32_t FX)
@@ -59,7 +60,7 @@ struct TRig {
 static void DrawFarSide(const TRig& R, const TFacing& F, TPoint2 Anchor, bool WithPalm)
 {
     const TPoint2 hip = {Anchor.X, Anchor.Y + 6};
-    const TPoint2 shoulder = {Anchor.X, Anchor.Y - 4};
+    const TPoint2 shoulder = {Anchor.X, Anchor.Y - ShoulderPixels};
     FX_SetColorMix(FarSideTint);
     DrawPart(R.Leg, hip, F.S * R.Leg1, F.FX + FX_COLORMIX);
     DrawPart(R.Foot, LimbEnd(F, hip, R.Leg1), F.S * R.Foot1, F.FX + FX_COLORMIX);
@@ -78,7 +79,7 @@ static void DrawBodyAndNearLeg(const TRig& R, const TFacing& F, TPoint2 Anchor)
 
 static void DrawNearArm(const TRig& R, const TFacing& F, TPoint2 Anchor, bool WithPalm)
 {
-    const TPoint2 shoulder = {Anchor.X, Anchor.Y - 4};
+    const TPoint2 shoulder = {Anchor.X, Anchor.Y - ShoulderPixels};
     DrawPart(R.Hand, shoulder, F.S * R.Hand1, F.FX);
     if (WithPalm)
         DrawPart(R.Palm, LimbEnd(F, shoulder, R.Hand1), F.S * R.Palm1, F.FX);
@@ -100,8 +101,8 @@ static void DrawHealthBar(const TZombie& Z, TPoint2 Anchor)
 // Off-screen anchors draw nothing at all, even where limbs would reach in.
 void DrawZombieFigure(int32_t Index, int32_t Class, bool FacingRight, float X, float Y)
 {
-    const TPoint2 anchor = {16.0L * X + ViewOriginX, 16.0L * Y + ViewOriginY};
-    if (anchor.X > 800 || anchor.Y > 600 || anchor.X < 0 || anchor.Y < 0)
+    const TPoint2 anchor = {ScreenX(X), ScreenY(Y)};
+    if (anchor.X > ScreenWidth || anchor.Y > ScreenHeight || anchor.X < 0 || anchor.Y < 0)
         return;
     const TZombie& z = Zombies[Index];
     const TZombieClass& c = ZombieClasses[Class];
@@ -110,7 +111,7 @@ void DrawZombieFigure(int32_t Index, int32_t Class, bool FacingRight, float X, f
     const TFacing f = FacingOf(FacingRight);
 
     DrawHealthBar(z, anchor);
-    DrawPart(rig.Head, {anchor.X, anchor.Y - 10}, 0, f.FX);
+    DrawPart(rig.Head, {anchor.X, anchor.Y - HeadPixels}, 0, f.FX);
     DrawFarSide(rig, f, anchor, z.HasPalm);
     DrawBodyAndNearLeg(rig, f, anchor);
     DrawNearArm(rig, f, anchor, z.HasPalm);
@@ -121,7 +122,7 @@ void DrawZombieFigure(int32_t Index, int32_t Class, bool FacingRight, float X, f
 // The grip: shoulder, then the upper arm and the forearm of the aiming arm.
 static TPoint2 GripOf(const TFacing& F, TPoint2 Anchor)
 {
-    const TPoint2 elbow = LimbEnd(F, {Anchor.X, Anchor.Y - 4}, Player.Hand1);
+    const TPoint2 elbow = LimbEnd(F, {Anchor.X, Anchor.Y - ShoulderPixels}, Player.Hand1);
     return LimbEnd(F, elbow, Player.Palm1);
 }
 
@@ -143,7 +144,7 @@ static void DrawWeaponInHand(const TFacing& F, TPoint2 Anchor)
 // The mark points at the screen centre from a spot a little below the cursor.
 static void DrawAimingMark(void)
 {
-    const int32_t angle = M_FindAngle(400, 300, GUI_CursorX, Round(GUI_CursorY + 22.08L));
+    const int32_t angle = M_FindAngle(ScreenWidth / 2, ScreenHeight / 2, GUI_CursorX, Round(GUI_CursorY + 22.08L));
     DrawCentred(TexMark, GUI_CursorX, GUI_CursorY, 255, (float)angle, FX_BLEND);
 }
 
@@ -159,8 +160,8 @@ static void DrawMuzzleFlash(const TFacing& F, TPoint2 Anchor)
     const int32_t up = F.S * (Player.WeaponAngle + 90) + F.Base;
     const long double px = Round(grip.X - reach * kick.X) - side * M_Cos(up);
     const long double py = Round(grip.Y - reach * kick.Y) - side * M_Sin(up);
-    ASprite_Draw(TexFire, (float)(px - 32), (float)(py - 8), 64, 16, Player.MuzzleFlash, 255,
-                 (float)(F.Base + F.S * Player.WeaponAngle), FX_BLEND);
+    ASprite_Draw(TexFire, (float)(px - FireFrameWidth / 2), (float)(py - FireFrameHeight / 2), FireFrameWidth,
+                 FireFrameHeight, Player.MuzzleFlash, 255, (float)(F.Base + F.S * Player.WeaponAngle), FX_BLEND);
 }
 
 // Back to front: head, far leg, far arm, body, near leg, weapon, aiming mark,
@@ -169,12 +170,12 @@ void DrawPlayerFigure(bool FacingRight, float X, float Y)
 {
     const TFacing f = FacingOf(FacingRight);
     const int32_t bob = Round(2.0L * M_Cos(2 * WalkPhase));
-    const TPoint2 anchor = {16.0L * X + ViewOriginX, 16.0L * Y + ViewOriginY + bob};
+    const TPoint2 anchor = {ScreenX(X), ScreenY(Y) + bob};
     const TRig rig = {TexPlayerHead, TexPlayerBody, TexPlayerFoot, TexPlayerHand, TexPlayerLeg, TexPlayerPalm,
                       Player.Hand1, Player.Palm1, Player.Hand2, Player.Palm2,
                       Player.Leg1, Player.Foot1, Player.Leg2, Player.Foot2};
 
-    DrawPart(rig.Head, {anchor.X, anchor.Y - 10}, Player.HeadAngle + f.Base, f.FX);
+    DrawPart(rig.Head, {anchor.X, anchor.Y - HeadPixels}, Player.HeadAngle + f.Base, f.FX);
     DrawFarSide(rig, f, anchor, true);
     DrawBodyAndNearLeg(rig, f, anchor);
     DrawWeaponInHand(f, anchor);

@@ -4,7 +4,7 @@
 
 #include "kesta_types.h"
 
-// X, Y in world tiles: the figure's anchor, 1.15 tiles above its feet.
+// X, Y in world tiles: the figure's anchor, FigureAnchor tiles above its feet.
 void DrawPlayerFigure(bool FacingRight, float X, float Y);
 void DrawZombieFigure(int32_t Index, int32_t Class, bool FacingRight, float X, float Y);
 

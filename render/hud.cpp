@@ -9,11 +9,11 @@
 #include "gui.h"
 #include "items.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "weapons.h"
 #include "world.h"
 
 enum {
-    KeyM = 0x4D,
     BarBack = 0x333333,
     BarFill = 0xFFFFFF,
     PipFull = 0xFFDDAD,
@@ -100,9 +100,8 @@ void DrawWeaponPanel(void)
 // the stop the cabin waits at.
 void DrawLiftPrompt(const TLift& Lift)
 {
-    const int32_t r = Lift.AtTop ? 1 : 0;
-    GUI_DrawText(CP1251("Нажмите ПКМ, чтобы поехать."), true, (float)(16.0L * Lift.X + ViewOriginX),
-                 (float)(16.0L * (Lift.Y + 1 - Lift.Height * r) + ViewOriginY), 255);
+    GUI_DrawText(CP1251("Нажмите ПКМ, чтобы поехать."), true, (float)ScreenX(Lift.X),
+                 (float)ScreenY(LiftStopRow(Lift) + 1), 255);
 }
 
 // Only a weapon with a clip limit can run out of clips.
@@ -110,8 +109,8 @@ void DrawLastClipWarning(void)
 {
     if (Player.Reloading != 1 || CurrentWeapon().MaxClips <= 0 || CurrentSlot().Clips != 0)
         return;
-    GUI_DrawText(CP1251("Последняя обойма! Берегите патроны!"), true, (float)(16.0L * Player.X + ViewOriginX),
-                 (float)(16.0L * Player.Y + ViewOriginY - 64), 255);
+    GUI_DrawText(CP1251("Последняя обойма! Берегите патроны!"), true, (float)ScreenX(Player.X),
+                 (float)(ScreenY(Player.Y) - 64), 255);
 }
 
 void DrawHealingBar(void)
@@ -136,7 +135,7 @@ void DrawFloatTexts(void)
 {
     for (int32_t i = 0; i < FloatTextCount; i++) {
         const TFloatText& t = FloatTexts[i];
-        GUI_DrawText(Messages[t.Kind], true, (float)(16.0L * t.X + ViewOriginX), (float)(16.0L * t.Y + ViewOriginY),
+        GUI_DrawText(Messages[t.Kind], true, (float)ScreenX(t.X), (float)ScreenY(t.Y),
                      Round(128.0L * t.Life / FloatTextLife));
     }
 }

@@ -15,6 +15,7 @@
 #include "kesta_bind.h"
 #include "level.h"
 #include "player.h"
+#include "screen.h"
 #include "screens.h"
 #include "weapons.h"
 #include "world.h"
@@ -32,18 +33,8 @@ enum {
 // put the cursor into world terms.
 static void SetViewOrigin(void)
 {
-    ViewOriginX = Round(400 - 16.0L * Player.X);
-    ViewOriginY = Round(300 - 16.0L * Player.Y);
-}
-
-static long double ScreenX(float X)
-{
-    return 16.0L * X + ViewOriginX;
-}
-
-static long double ScreenY(float Y)
-{
-    return 16.0L * Y + ViewOriginY;
+    ViewOriginX = Round(ScreenWidth / 2 - TilesToPixels(Player.X));
+    ViewOriginY = Round(ScreenHeight / 2 - TilesToPixels(Player.Y));
 }
 
 // Each drop with a smaller trail behind it, fading with its life.
@@ -54,7 +45,7 @@ static void DrawParticles(void)
         const int32_t alpha = Round(255.0L * p.Life / p.MaxLife);
         const long double cx = ScreenX(p.X), cy = ScreenY(p.Y);
         Pr2D_Circle((float)cx, (float)cy, (float)p.Radius, p.Color, alpha, 6, 1);
-        Pr2D_Circle((float)(cx - 16.0L * p.VX * p.Radius), (float)(cy - 16.0L * p.VY * p.Radius),
+        Pr2D_Circle((float)(cx - TilesToPixels(p.VX) * p.Radius), (float)(cy - TilesToPixels(p.VY) * p.Radius),
                     (float)(p.Radius / 2.0L), p.Color, alpha, 6, 1);
     }
 }
@@ -71,14 +62,17 @@ static void DrawLightningFlash(void)
 {
     if (LightningTimer >= FlashLength)
         return;
-    Pr2D_Rect(0, 0, 800, 600, FlashColour, Round(255.0L * LightningTimer / FlashLength), 1);
+    Pr2D_Rect(0, 0, ScreenWidth, ScreenHeight, FlashColour, Round(255.0L * LightningTimer / FlashLength), 1);
 }
 
-// A wall fades towards alpha 75 as bullets wear its hit points down.
+// A wall fades towards alpha 75 as bullets wear its hit points down; its
+// sprite overlaps the cells around it evenly.
 static void DrawWall(const TMapCell& Cell, long double TX, long double TY)
 {
     const int32_t alpha = 75 + Round(180.0L * Cell.Value / MapLegend[Cell.Variant].HitPoints);
-    ASprite_Draw(TexWorld, (float)(TX - 8), (float)(TY - 8), 32, 32, Cell.Variant, alpha, 0, 1);
+    const int32_t overlap = (WallFramePixels - TilePixels) / 2;
+    ASprite_Draw(TexWorld, (float)(TX - overlap), (float)(TY - overlap), WallFramePixels, WallFramePixels,
+                 Cell.Variant, alpha, 0, 1);
 }
 
 // The clips left in the box, one tile above it.
@@ -86,8 +80,9 @@ static void DrawMagazine(const TMapCell& Cell, long double TX, long double TY)
 {
     char count[16];
     snprintf(count, sizeof count, "%d", Cell.Value);
-    GUI_DrawText(count, false, (float)TX, (float)(TY - 16), 255);
-    ASprite_Draw(TexMagazine, (float)TX, (float)TY, 16, 16, Cell.Variant + 1, 255, 0, 1);
+    GUI_DrawText(count, false, (float)TX, (float)(TY - TilePixels), 255);
+    ASprite_Draw(TexMagazine, (float)TX, (float)TY, MagazineFramePixels, MagazineFramePixels, Cell.Variant + 1, 255,
+                 0, 1);
 }
 
 static void DrawTile(const TMapCell& Cell, long double TX, long double TY)
@@ -100,10 +95,10 @@ static void DrawTile(const TMapCell& Cell, long double TX, long double TY)
         DrawMagazine(Cell, TX, TY);
         break;
     case TileWeapon:
-        DrawCentred(Weapons[Cell.Variant].Tex, TX + 8, TY + 8, 255, -60, 1);
+        DrawCentred(Weapons[Cell.Variant].Tex, TX + TilePixels / 2, TY + TilePixels / 2, 255, -60, 1);
         break;
     case TileAntidote:
-        DrawCentred(TexAntidote, TX + 8, TY + 8, 255, 0, 1);
+        DrawCentred(TexAntidote, TX + TilePixels / 2, TY + TilePixels / 2, 255, 0, 1);
         break;
     default:
         break;
@@ -121,26 +116,27 @@ static void DrawTiles(void)
     const int64_t r1 = std::min<int64_t>(MapHeight - 1, pr + WindowHalfRows);
     for (int64_t r = r0; r <= r1; r++)
         for (int64_t c = c0; c <= c1; c++)
-            DrawTile(MapCell((int32_t)c, (int32_t)r), 16.0L * c + ViewOriginX, 16.0L * r + ViewOriginY);
+            DrawTile(MapCell((int32_t)c, (int32_t)r), ScreenX(c), ScreenY(r));
 }
 
-// Hides whatever was drawn outside the map: the view can show at most 300
-// pixels above or below it and 400 beside it.
+// Hides whatever was drawn outside the map: with the player at the screen's
+// centre, the view shows at most half a screen above, below or beside it.
 static void DrawMapFrame(void)
 {
     const float x = (float)ViewOriginX, y = (float)ViewOriginY;
-    const float wm = 16.0f * MapWidth, hm = 16.0f * MapHeight;
-    Pr2D_Rect(x, y + hm, wm, 300, 0, 255, 1);
-    Pr2D_Rect(x, y - 300, wm, 300, 0, 255, 1);
-    Pr2D_Rect(x - 400, y - 600, 400, hm + 1200, 0, 255, 1);
-    Pr2D_Rect(x + wm, y - 600, 400, hm + 1200, 0, 255, 1);
+    const float wm = (float)TilePixels * MapWidth, hm = (float)TilePixels * MapHeight;
+    const int32_t halfW = ScreenWidth / 2, halfH = ScreenHeight / 2;
+    Pr2D_Rect(x, y + hm, wm, halfH, 0, 255, 1);
+    Pr2D_Rect(x, y - halfH, wm, halfH, 0, 255, 1);
+    Pr2D_Rect(x - halfW, y - ScreenHeight, halfW, hm + 2 * ScreenHeight, 0, 255, 1);
+    Pr2D_Rect(x + wm, y - ScreenHeight, halfW, hm + 2 * ScreenHeight, 0, 255, 1);
 }
 
 // ------------------------------------------------------------ lifts
 
 static long double LiftLeft(const TLift& L)
 {
-    return 16.0L * (L.X - 2) + ViewOriginX;
+    return ScreenX(L.X - 2);
 }
 
 // The cabin's top: it rides along the shaft while travelling, else waits at its stop.
@@ -151,7 +147,7 @@ static long double CabinTop(const TLift& L)
         off = L.Height * (long double)L.Travel;
     else if (L.AtTop)
         off = L.Height;
-    return 16.0L * (L.Y - 5 - off) + ViewOriginY;
+    return ScreenY(L.Y - 5 - off);
 }
 
 static void DrawLiftShafts(void)
@@ -159,15 +155,9 @@ static void DrawLiftShafts(void)
     for (int32_t i = 0; i < LiftCount; i++) {
         const TLift& l = Lifts[i];
         const float x = (float)LiftLeft(l);
-        STile_Draw(TexLiftTunnel, x, (float)(16.0L * (l.Y - l.Height + 1) + ViewOriginY), 80, 16, 1, l.Height, 255, 1);
+        STile_Draw(TexLiftTunnel, x, (float)ScreenY(l.Y - l.Height + 1), 80, TilePixels, 1, l.Height, 255, 1);
         SSprite_Draw(TexLift, x, (float)CabinTop(l), 80, 96, 255, 0, 1);
     }
-}
-
-static bool PlayerNearStop(const TLift& L)
-{
-    const int32_t r = L.AtTop ? 1 : 0;
-    return M_Distance((float)L.X, (float)(L.Y - L.Height * r), Player.X, Player.Y) <= LiftCallReach;
 }
 
 // Drawn after the player, so the doors cover him while he rides.
@@ -183,7 +173,7 @@ static void DrawLiftDoors(void)
         } else if (l.State == LiftTravelling) {
             STile_Draw(TexLiftDoor, x, y, 40, 96, 2, 1, 255, 1);
         }
-        if (PlayerNearStop(l))
+        if (PlayerNearLiftStop(l))
             DrawLiftPrompt(l);
     }
 }
@@ -192,14 +182,14 @@ static void DrawLiftDoors(void)
 
 static void DrawPlayer(void)
 {
-    DrawPlayerFigure(PlayerFacesRight(), Player.X, (float)(Player.Y - 1.15L));
+    DrawPlayerFigure(PlayerFacesRight(), Player.X, (float)(Player.Y - FigureAnchor));
 }
 
 static void DrawZombies(void)
 {
     for (int32_t i = 0; i < ZombieCount; i++) {
         const TZombie& z = Zombies[i];
-        DrawZombieFigure(i, z.Class, z.FacingRight, z.X, (float)(z.Y - 1.15L));
+        DrawZombieFigure(i, z.Class, z.FacingRight, z.X, (float)(z.Y - FigureAnchor));
     }
 }
 
@@ -229,8 +219,9 @@ static void DrawSmokePuffs(void)
 {
     for (int32_t i = 0; i < SmokePuffCount; i++) {
         const TSmokePuff& p = SmokePuffs[i];
-        ASprite_Draw(TexSmoke, (float)(p.X - 4 + ViewOriginX), (float)(p.Y - 4 + ViewOriginY), 8, 8, p.Variant,
-                     Round(255.0L * p.Life / SmokePuffLife), 0, 1);
+        const int32_t half = SmokeFramePixels / 2;
+        ASprite_Draw(TexSmoke, (float)(p.X - half + ViewOriginX), (float)(p.Y - half + ViewOriginY), SmokeFramePixels,
+                     SmokeFramePixels, p.Variant, Round(255.0L * p.Life / SmokePuffLife), 0, 1);
     }
 }
 

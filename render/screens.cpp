@@ -8,27 +8,31 @@
 #include "flow.h"
 #include "gui.h"
 #include "kesta_bind.h"
+#include "keys.h"
+#include "screen.h"
 #include "u_const.h"
 #include "world.h"
 
 enum {
     TitleColour = 0xFFFFFF,
     PromptColour = 0x51F0FF,
-    KeyDigit0 = 48,
 };
+
+static constexpr int32_t LogoSize = 256;
 
 static const float FontScale = 0.8f;
 
-// White, centred on x 400 at y 150.
+// White, centred across the screen at y 150.
 static void DrawTitle(const char* Title)
 {
     const float w = Text_GetWidth(GameFont, Title, FontScale, 0);
-    Text_Draw(GameFont, 400 - w / 2, 150, Title, FontScale, 0, 255, TitleColour);
+    Text_Draw(GameFont, ScreenWidth / 2 - w / 2, 150, Title, FontScale, 0, 255, TitleColour);
 }
 
+// The logo in the middle of the screen.
 void DrawIntro(void)
 {
-    SSprite_Draw(TexLogos, 272, 172, 256, 256, 255, 0, 1);
+    SSprite_Draw(TexLogos, (ScreenWidth - LogoSize) / 2, (ScreenHeight - LogoSize) / 2, LogoSize, LogoSize, 255, 0, 1);
 }
 
 // Every row is drawn and every digit read, so with several keys held the
@@ -40,7 +44,7 @@ void DrawChoice(void)
         const float y = (float)(150 + 70 * i);
         char prompt[32];
         snprintf(prompt, sizeof prompt, "%s%d", CP1251("Нажмите "), i);
-        ASprite_Draw(TexDifficulty, 266, y, 64, 64, i, 255, 0, 1);
+        ASprite_Draw(TexDifficulty, 266, y, DifficultyFramePixels, DifficultyFramePixels, i, 255, 0, 1);
         GUI_DrawText(Difficulties[i - 1].Description, false, 334, y, 255);
         Text_Draw(GameFont, 334, y + 32, prompt, FontScale, 0, 255, PromptColour);
         if (Key_Down(KeyDigit0 + i))

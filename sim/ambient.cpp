@@ -4,6 +4,7 @@
 #include "items.h"
 #include "level.h"
 #include "platform.h"
+#include "screen.h"
 #include "scoring.h"
 #include "world.h"
 #include "zombies.h"
@@ -12,25 +13,25 @@ enum {
     RainStepX = 10,             // screen pixels a tick
     RainStepY = 20,
     RainRespawnY = -100,
-    ThunderCount = sizeof SndLightning / sizeof SndLightning[0],
     GibSpin = 4,                // degrees a tick while flying
     GibDropEvery = 4,           // ticks between two drops of a smoking gib
 };
 
+static constexpr int32_t RainLead = 600;    // screen pixels left of the screen a drop may start
 static constexpr long double GibGravity = 0.0025L;
 
-// A drop starts as far left as -600 so that it drifts in diagonally over
-// the whole width.
+// A drop starts as far as RainLead left of the screen so that it drifts in
+// diagonally over the whole width.
 static int32_t RainStartX(void)
 {
-    return Random(1400) - 600;
+    return Random(ScreenWidth + RainLead) - RainLead;
 }
 
 void PlaceRain(void)
 {
     for (TRainDrop& drop : RainDrops) {
         drop.X = RainStartX();
-        drop.Y = Random(600);
+        drop.Y = Random(ScreenHeight);
     }
 }
 
@@ -40,7 +41,7 @@ void MoveRain(void)
     for (TRainDrop& d : RainDrops) {
         d.X += RainStepX;
         d.Y += RainStepY;
-        if (d.X > 800 || d.Y > 600) {
+        if (d.X > ScreenWidth || d.Y > ScreenHeight) {
             d.X = RainStartX();
             d.Y = RainRespawnY;
         }
@@ -59,7 +60,7 @@ void RunLightning(void)
     if (LightningTimer > 0) {
         LightningTimer--;
         if (LightningTimer == FlashLength)
-            PlayOneOf(SndLightning, ThunderCount);
+            PlayOneOf(SndLightning);
     }
     if (LightningTimer <= 0)
         ScheduleLightning();

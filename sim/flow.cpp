@@ -2,10 +2,12 @@
 
 #include "ambient.h"
 #include "assets.h"
+#include "bullets.h"
 #include "grenades.h"
 #include "gui.h"
 #include "items.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "player.h"
 #include "scoring.h"
 #include "weapons.h"
@@ -13,15 +15,13 @@
 #include "zombies.h"
 
 enum {
-    KeyEnter = 13,
-    KeyEscape = 27,
     IntroLength = 8000,     // ticks: 80 s of logo at most
     RainVolume = 90,        // per cent, the rain under play
 };
 
 // The order matters: lifts place the player before gravity would move him,
 // bullets hit zombies before they move, the trigger fires from this tick's aim.
-TPlayStep PlaySteps[PlayStepCount] = {
+TPlayStep PlaySteps[] = {
     {"MoveRain", MoveRain, false},
     {"RunLightning", RunLightning, false},
     {"RunLifts", RunLifts, false},
@@ -45,6 +45,7 @@ TPlayStep PlaySteps[PlayStepCount] = {
     {"CheckGameOver", CheckGameOver, false},
     {"FadeAttackMusic", FadeAttackMusic, false},
 };
+static_assert(sizeof PlaySteps / sizeof PlaySteps[0] == PlayStepCount, "a play step added or lost: PlayStepCount");
 
 // Health 0 is still alive; the restored health is what the statistics screen
 // leaves behind, so nothing shows a negative number.
@@ -93,8 +94,8 @@ void GameTick(void)
     default:
         break;
     }
-    PrevFireButton = Mouse_Down(1);
-    PrevLiftButton = Mouse_Down(0);
+    PrevFireButton = Mouse_Down(MouseLeft);
+    PrevLiftButton = Mouse_Down(MouseRight);
     if (Key_Press(KeyEscape))
         KE_Quit();
     GUI_Input();

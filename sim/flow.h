@@ -11,8 +11,9 @@ struct TPlayStep {
 
 enum { PlayStepCount = 22 };
 
-// The play steps in the order the tick runs them.
-extern TPlayStep PlaySteps[PlayStepCount];
+// The play steps in the order the tick runs them, PlayStepCount of them
+// (declared without a size, so that the table's own count is checked).
+extern TPlayStep PlaySteps[];
 
 // Registered with the engine as the 10 ms timer.
 void GameTick(void);

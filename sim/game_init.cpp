@@ -34,7 +34,7 @@ void GameInit(void)
     ScheduleLightning();
     LoadAssets();
 
-    Player.Inventory[0] = {Weapons[0].ClipSize, 0, 0};
+    Player.Inventory[0] = {Weapons[WeaponPistol].ClipSize, 0, WeaponPistol};
     Player.InventoryCount = 1;
     Media_Play("Data/Sound/game.ogg", true);
     Player.Slot = 0;

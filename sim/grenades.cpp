@@ -24,8 +24,7 @@ static void StartFrom(bool FacingRight, int32_t MX, int32_t MY, float& X, float&
 {
     const int32_t base = FacingBase(FacingRight);
     const int32_t s = FacingSign(FacingRight);
-    X = (float)(MX / 16.0L);
-    Y = (float)(MY / 16.0L - 1.15L);
+    MuzzleInTiles(MX, MY, X, Y);
     VX = (float)(0.2L * M_Cos(s * Player.WeaponAngle + base));
     VY = (float)(0.2L * M_Sin(s * Player.WeaponAngle + base));
 }

@@ -3,6 +3,7 @@
 #include "assets.h"
 #include "fpu.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "level.h"
 #include "u_const.h"
 #include "world.h"
@@ -11,8 +12,7 @@ bool PlayerRiding = false;
 
 enum {
     PickupVoicePause = 400,     // ticks between two voice lines of the pickups
-    LiftButton = 0,             // the right mouse button
-    TakeAmmoVoiceCount = sizeof SndTakeAmmo / sizeof SndTakeAmmo[0],
+    LiftButton = MouseRight,
 };
 
 static constexpr long double DoorStep = 0.01L;      // a tick: doors close or open in 100 ticks
@@ -32,10 +32,14 @@ static bool ReachedZero(float V, long double Step)
     return V <= Step / 2;
 }
 
-// The row of the stop the cab waits at.
-static int32_t StopRow(const TLift& L)
+int32_t LiftStopRow(const TLift& L)
 {
     return L.AtTop ? L.Y - L.Height : L.Y;
+}
+
+bool PlayerNearLiftStop(const TLift& L)
+{
+    return M_Distance((float)L.X, (float)LiftStopRow(L), Player.X, Player.Y) <= LiftCallReach;
 }
 
 // The cab holds the player still: his speed goes too, so a jump or a fall
@@ -57,7 +61,7 @@ static bool CallPressed(void)
 
 static void WaitForCall(TLift& L)
 {
-    if (M_Distance((float)L.X, (float)StopRow(L), Player.X, Player.Y) > LiftCallReach || !CallPressed())
+    if (!PlayerNearLiftStop(L) || !CallPressed())
         return;
     PlaySound(SndLiftClose);
     L.State = LiftClosing;
@@ -66,7 +70,7 @@ static void WaitForCall(TLift& L)
 
 static void CloseDoors(TLift& L)
 {
-    HoldPlayer(L.X, StopRow(L));
+    HoldPlayer(L.X, LiftStopRow(L));
     L.Doors = (float)(L.Doors + DoorStep);
     if (!ReachedOne(L.Doors, DoorStep))
         return;
@@ -91,7 +95,7 @@ static void Travel(TLift& L)
 
 static void OpenDoors(TLift& L)
 {
-    HoldPlayer(L.X, StopRow(L));
+    HoldPlayer(L.X, LiftStopRow(L));
     L.Doors = (float)(L.Doors - DoorStep);
     if (!ReachedZero(L.Doors, DoorStep))
         return;
@@ -178,7 +182,7 @@ static void TakeAmmo(TMapCell& Cell)
             continue;
         PlaySound(SndItemPickup);
         if (VoiceReady())
-            PlayOneOf(SndTakeAmmo, TakeAmmoVoiceCount);
+            PlayOneOf(SndTakeAmmo);
         int32_t n = maxClips - slot.Clips;
         if (Cell.Value <= n) {
             n = Cell.Value;

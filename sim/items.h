@@ -1,8 +1,16 @@
 // Items and lifts: pickups, the medkit's healing, the lift cycle.
 #pragma once
+#include <stdint.h>
+
+#include "level.h"
 
 // Tiles from its stop within which a waiting lift hears the call (and offers the ride).
 constexpr float LiftCallReach = 2.0f;
+
+// The row of the stop lift L waits at.
+int32_t LiftStopRow(const TLift& L);
+// The player stands within LiftCallReach of that stop: a call reaches the lift.
+bool PlayerNearLiftStop(const TLift& L);
 
 // Set by RunLifts while a lift holds the player; cleared at the start of every play tick.
 extern bool PlayerRiding;

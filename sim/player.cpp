@@ -5,13 +5,11 @@
 #include "fpu.h"
 #include "gui.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "level.h"
 #include "world.h"
 
 enum {
-    KeyA = 65,
-    KeyD = 68,
-    KeyW = 87,
     WalkPhaseStep = 6,      // degrees of walk cycle a tick
 };
 
@@ -156,5 +154,5 @@ int32_t FacingSign(bool FacingRight)
 
 bool PlayerFacesRight(void)
 {
-    return GUI_CursorX > 16.0L * Player.X + ViewOriginX;
+    return GUI_CursorX > ScreenX(Player.X);
 }

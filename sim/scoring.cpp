@@ -3,11 +3,6 @@
 #include "u_const.h"
 #include "world.h"
 
-enum {
-    LevelUpText = 5,        // "Новый уровень!"
-};
-
-static constexpr long double LevelUpTextHeight = 4.6L;    // tiles above the feet, clear of the head
 static constexpr long double FloatTextRise = 0.01L;      // tiles a tick: one a second
 
 // The last row's threshold is the end of the road: there is no row past it.
@@ -19,7 +14,7 @@ void CheckLevelUp(void)
         return;
     Player.Score = 0;
     Player.Level++;
-    AddFloatText(LevelUpText, Player.X, (float)(Player.Y - LevelUpTextHeight));
+    AddFloatText(MessageLevelUp, Player.X, (float)(Player.Y - FloatTextOverHead));
 }
 
 void AgeFloatTexts(void)

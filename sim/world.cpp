@@ -57,6 +57,9 @@ void AddFloatText(int32_t Kind, float X, float Y)
     t->Y = Y;
 }
 
+// A particle lives LifeScale times this many ticks.
+static constexpr long double ParticleLifeTicks = 16;
+
 void SpawnParticle(int32_t Radius, int32_t Angle, int32_t Color, float X, float Y, float Speed, float LifeScale)
 {
     TParticle* p = AppendEntry(Particles, ParticleCount);
@@ -67,7 +70,7 @@ void SpawnParticle(int32_t Radius, int32_t Angle, int32_t Color, float X, float 
     // Thrown against the given angle: a hit sprays back towards the shooter.
     p->VX = (float)(-(long double)M_Cos(Angle) * Speed / 12);
     p->VY = (float)(-(long double)M_Sin(Angle) * Speed / 12);
-    p->Life = Round(16.0L * LifeScale);
+    p->Life = Round(ParticleLifeTicks * LifeScale);
     p->MaxLife = p->Life;
     p->Color = Color;
     p->Radius = Radius;

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "kesta_types.h"
+#include "level.h"
 
 enum {
     ZombieCapacity = 401,
@@ -56,7 +57,7 @@ struct TPlayer {
     int32_t FireDelay;
     int32_t Recoil;
     int32_t Heat;
-    int32_t MuzzleFlash;
+    int32_t MuzzleFlash;    // the last shot's flash frame, 1..FireFrameCount (0 before any)
     int32_t ReloadFrame;
     int32_t ReloadTick;
     int32_t JumpDelay;
@@ -121,7 +122,7 @@ struct TGib {
 };
 
 struct TFloatText {
-    int32_t Kind;           // message code 1..5
+    int32_t Kind;           // message code: MessageHeadshot .. MessageLevelUp
     int32_t Life;
     float X, Y;
 };
@@ -129,7 +130,7 @@ struct TFloatText {
 struct TSmokePuff {
     int32_t X, Y;           // world pixels
     int32_t Life;           // 64 ms steps
-    int32_t Variant;        // sprite frame 1..4
+    int32_t Variant;        // sprite frame 1..SmokeFrameCount
 };
 
 struct TRainDrop {
@@ -175,6 +176,18 @@ extern bool PrevFireButton;
 extern bool PrevLiftButton;   // the right button at the end of the last tick
 extern int32_t ViewOriginX, ViewOriginY;
 
+// A world point (tiles) on the screen: its pixels from the view origin, which
+// the drawing sets each frame so that the player stands at the screen's centre.
+inline long double ScreenX(long double X)
+{
+    return TilesToPixels(X) + ViewOriginX;
+}
+
+inline long double ScreenY(long double Y)
+{
+    return TilesToPixels(Y) + ViewOriginY;
+}
+
 enum { StatePlay = 1, StateIntro = 0, StateGameOver = 2, StateChoice = 3 };
 
 // A full list keeps what it has and drops the new entry: the lists that can
@@ -204,22 +217,47 @@ void RemoveEntry(T (&List)[N], int32_t& Count, int32_t Index)
 
 // Plays a sound once at full volume.
 void PlaySound(PSound Sound);
-// Plays one of Count sounds, drawn at random.
+// Plays one of Count sounds, drawn at random; or one of a list's.
 void PlayOneOf(PSound const* Sounds, int32_t Count);
+template <int N>
+void PlayOneOf(PSound const (&Sounds)[N])
+{
+    PlayOneOf(Sounds, N);
+}
 
+// A floating text of message code Kind rising from (X, Y).
 void AddFloatText(int32_t Kind, float X, float Y);
+// Where floating texts start, in tiles above the feet: a zombie's bonus at
+// its head; a streak or a new level clear above it.
+constexpr long double FloatTextAtHead = 2.3L;
+constexpr long double FloatTextOverHead = 4.6L;
 void SpawnParticle(int32_t Radius, int32_t Angle, int32_t Color, float X, float Y, float Speed, float LifeScale);
 void SpawnGib(bool Fast, bool Smoking, PTexture Texture, float X, float Y);
 inline bool InBox(float HalfH, float HalfW, float CentreY, float CentreX, float PY, float PX)
 {
     return CentreX - HalfW < PX && PX < CentreX + HalfW && CentreY - HalfH < PY && PY < CentreY + HalfH;
 }
-// The body box of a zombie: 1 tile wide, 2.3 tall, centred 0.575 above its
-// feet. Inline: every bullet sub-step near a zombie asks it.
-constexpr float ZombieBodyHalfHeight = 1.15f, ZombieBodyHalfWidth = 0.5f;
+// A figure's build, the player's and the zombies' alike, which the tick (aim,
+// muzzle, hits) and the drawing (the rig) share. The rig hangs from its
+// anchor, FigureAnchor tiles above the feet; the shoulders and the drawn head
+// lie the given pixels above the anchor, and every limb is LimbPixels long.
+constexpr long double FigureAnchor = 1.15L;
+constexpr int32_t ShoulderPixels = 4;
+constexpr int32_t HeadPixels = 10;
+constexpr long double LimbPixels = 10;
+
+// The body box of a zombie: 1 tile wide, 2.3 tall (its half height is the
+// anchor's height), centred ZombieBodyCentreAbove tiles above its feet.
+// Inline: every bullet sub-step near a zombie asks it.
+constexpr float ZombieBodyHalfHeight = (float)FigureAnchor, ZombieBodyHalfWidth = 0.5f;
+constexpr long double ZombieBodyCentreAbove = 0.575L;
+// The head a bullet can take: a circle of ZombieHeadRadiusPixels, its centre
+// ZombieHeadPixels above the anchor (a little above the drawn head).
+constexpr int32_t ZombieHeadPixels = 12;
+constexpr float ZombieHeadRadiusPixels = 4;
 inline float ZombieBodyCentreY(const TZombie& Z)
 {
-    return (float)(Z.Y - 0.575L);
+    return (float)(Z.Y - ZombieBodyCentreAbove);
 }
 inline bool InZombieBody(const TZombie& Z, float PY, float PX)
 {

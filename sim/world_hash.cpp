@@ -32,6 +32,10 @@ static void Mix(float V)
     Mix(bits);
 }
 
+// Every record is taken apart by a structured binding of all its fields, so
+// a record that gains a field no longer compiles here until the hash takes
+// the field in: mix every name the binding gives.
+
 // A texture by what it is, not where it lies in memory (which differs run to run).
 static void Mix(PTexture T)
 {
@@ -39,85 +43,115 @@ static void Mix(PTexture T)
         Mix((int32_t)-1);
         return;
     }
-    Mix(T->Width);
-    Mix(T->Height);
-    Mix(T->FrameWidth);
-    Mix(T->FrameHeight);
+    const auto& [width, height, frameWidth, frameHeight] = *T;
+    Mix(width), Mix(height), Mix(frameWidth), Mix(frameHeight);
 }
 
+static void MixInvSlot(const TInvSlot& S)
+{
+    const auto& [rounds, clips, weapon] = S;
+    Mix(rounds), Mix(clips), Mix(weapon);
+}
+
+// The inventory's live slots, counted first.
 static void MixPlayer(const TPlayer& P)
 {
-    Mix(P.X), Mix(P.Y), Mix(P.VY);
-    Mix(P.HeadAngle);
-    Mix(P.Hand1), Mix(P.Palm1), Mix(P.Hand2), Mix(P.Palm2);
-    Mix(P.Leg1), Mix(P.Foot1), Mix(P.Leg2), Mix(P.Foot2);
-    Mix(P.WeaponAngle), Mix(P.Slot);
-    Mix(P.InventoryCount);
-    for (int32_t i = 0; i < P.InventoryCount && i < InventoryCapacity; i++) {
-        const TInvSlot& s = P.Inventory[i];
-        Mix(s.Rounds), Mix(s.Clips), Mix(s.Weapon);
-    }
-    Mix(P.Reloading), Mix(P.FireDelay), Mix(P.Recoil), Mix(P.Heat), Mix(P.MuzzleFlash);
-    Mix(P.ReloadFrame), Mix(P.ReloadTick), Mix(P.JumpDelay), Mix(P.PickupSoundDelay);
-    Mix(P.Health), Mix(P.Level), Mix(P.Difficulty), Mix(P.ComboTimer), Mix(P.ComboCount);
-    Mix(P.HealTimer), Mix(P.Medkits), Mix(P.Score);
+    const auto& [x, y, vy, headAngle, hand1, palm1, hand2, palm2, leg1, foot1, leg2, foot2, weaponAngle, slot,
+                 inventory, inventoryCount, reloading, fireDelay, recoil, heat, muzzleFlash, reloadFrame, reloadTick,
+                 jumpDelay, pickupSoundDelay, health, level, difficulty, comboTimer, comboCount, healTimer, medkits,
+                 score] = P;
+    Mix(x), Mix(y), Mix(vy);
+    Mix(headAngle);
+    Mix(hand1), Mix(palm1), Mix(hand2), Mix(palm2);
+    Mix(leg1), Mix(foot1), Mix(leg2), Mix(foot2);
+    Mix(weaponAngle), Mix(slot);
+    Mix(inventoryCount);
+    for (int32_t i = 0; i < inventoryCount && i < InventoryCapacity; i++)
+        MixInvSlot(inventory[i]);
+    Mix(reloading), Mix(fireDelay), Mix(recoil), Mix(heat), Mix(muzzleFlash);
+    Mix(reloadFrame), Mix(reloadTick), Mix(jumpDelay), Mix(pickupSoundDelay);
+    Mix(health), Mix(level), Mix(difficulty), Mix(comboTimer), Mix(comboCount);
+    Mix(healTimer), Mix(medkits), Mix(score);
 }
 
 static void MixZombie(const TZombie& Z)
 {
-    Mix(Z.Class);
-    Mix(Z.X), Mix(Z.Y), Mix(Z.TargetX), Mix(Z.VY);
-    Mix(Z.Mode), Mix(Z.FacingRight), Mix(Z.Wounded), Mix(Z.Enraged);
-    Mix(Z.Hand1), Mix(Z.Palm1), Mix(Z.Hand2), Mix(Z.Palm2);
-    Mix(Z.Leg1), Mix(Z.Foot1), Mix(Z.Leg2), Mix(Z.Foot2);
-    Mix(Z.MaxHealth), Mix(Z.Health), Mix(Z.HurtTimer), Mix(Z.FarTicks);
-    Mix(Z.HasPalm), Mix(Z.WalkPhase), Mix(Z.JumpDelay), Mix(Z.LostTicks);
+    const auto& [kind, x, y, targetX, vy, mode, facingRight, wounded, enraged, hand1, palm1, hand2, palm2, leg1, foot1,
+                 leg2, foot2, maxHealth, health, hurtTimer, farTicks, hasPalm, walkPhase, jumpDelay, lostTicks] = Z;
+    Mix(kind);
+    Mix(x), Mix(y), Mix(targetX), Mix(vy);
+    Mix(mode), Mix(facingRight), Mix(wounded), Mix(enraged);
+    Mix(hand1), Mix(palm1), Mix(hand2), Mix(palm2);
+    Mix(leg1), Mix(foot1), Mix(leg2), Mix(foot2);
+    Mix(maxHealth), Mix(health), Mix(hurtTimer), Mix(farTicks);
+    Mix(hasPalm), Mix(walkPhase), Mix(jumpDelay), Mix(lostTicks);
 }
 
 static void MixBullet(const TBullet& B)
 {
-    Mix(B.X), Mix(B.Y), Mix(B.Angle), Mix(B.Weapon), Mix(B.HitZombie), Mix(B.Life);
+    const auto& [x, y, angle, weapon, hitZombie, life] = B;
+    Mix(x), Mix(y), Mix(angle), Mix(weapon), Mix(hitZombie), Mix(life);
 }
 
 static void MixGrenade(const TGrenade& G)
 {
-    Mix(G.X), Mix(G.Y), Mix(G.VX), Mix(G.VY), Mix(G.Spin);
+    const auto& [x, y, vx, vy, spin] = G;
+    Mix(x), Mix(y), Mix(vx), Mix(vy), Mix(spin);
 }
 
 static void MixParticle(const TParticle& P)
 {
-    Mix(P.X), Mix(P.Y), Mix(P.VX), Mix(P.VY), Mix(P.Life), Mix(P.MaxLife), Mix(P.Color), Mix(P.Radius);
+    const auto& [x, y, vx, vy, life, maxLife, color, radius] = P;
+    Mix(x), Mix(y), Mix(vx), Mix(vy), Mix(life), Mix(maxLife), Mix(color), Mix(radius);
 }
 
 static void MixGib(const TGib& G)
 {
-    Mix(G.Texture);
-    Mix(G.X), Mix(G.Y), Mix(G.VX), Mix(G.VY), Mix(G.Angle), Mix(G.Smoking), Mix(G.Life);
+    const auto& [texture, x, y, vx, vy, angle, smoking, life] = G;
+    Mix(texture);
+    Mix(x), Mix(y), Mix(vx), Mix(vy), Mix(angle), Mix(smoking), Mix(life);
 }
 
 static void MixFloatText(const TFloatText& T)
 {
-    Mix(T.Kind), Mix(T.Life), Mix(T.X), Mix(T.Y);
+    const auto& [kind, life, x, y] = T;
+    Mix(kind), Mix(life), Mix(x), Mix(y);
 }
 
 static void MixSmokePuff(const TSmokePuff& S)
 {
-    Mix(S.X), Mix(S.Y), Mix(S.Life), Mix(S.Variant);
+    const auto& [x, y, life, variant] = S;
+    Mix(x), Mix(y), Mix(life), Mix(variant);
+}
+
+static void MixRainDrop(const TRainDrop& D)
+{
+    const auto& [x, y] = D;
+    Mix(x), Mix(y);
 }
 
 static void MixLift(const TLift& L)
 {
-    Mix(L.X), Mix(L.Y), Mix(L.Height), Mix(L.Doors), Mix(L.Travel), Mix(L.State), Mix(L.AtTop);
+    const auto& [x, y, height, doors, travel, state, atTop] = L;
+    Mix(x), Mix(y), Mix(height), Mix(doors), Mix(travel), Mix(state), Mix(atTop);
 }
 
 static void MixSpawnPoint(const TSpawnPoint& S)
 {
-    Mix(S.X), Mix(S.Y), Mix(S.Kind);
+    const auto& [x, y, kind] = S;
+    Mix(x), Mix(y), Mix(kind);
 }
 
 static void MixStats(const TStats& S)
 {
-    Mix(S.ShotsFired), Mix(S.GrenadesThrown), Mix(S.ZombiesKilled), Mix(S.BossesKilled), Mix(S.Headshots), Mix(S.Hits);
+    const auto& [shotsFired, grenadesThrown, zombiesKilled, bossesKilled, headshots, hits] = S;
+    Mix(shotsFired), Mix(grenadesThrown), Mix(zombiesKilled), Mix(bossesKilled), Mix(headshots), Mix(hits);
+}
+
+static void MixCell(const TMapCell& C)
+{
+    const auto& [kind, variant, value] = C;
+    Mix(kind), Mix(variant), Mix(value);
 }
 
 // The live entries of a list: its count, then each entry.
@@ -148,10 +182,8 @@ static void MixMap(void)
     if (MapGrid == nullptr)
         return;
     const int64_t cells = (int64_t)MapWidth * MapHeight;
-    for (int64_t i = 0; i < cells; i++) {
-        const TMapCell& c = MapGrid[i];
-        Mix(c.Kind), Mix(c.Variant), Mix(c.Value);
-    }
+    for (int64_t i = 0; i < cells; i++)
+        MixCell(MapGrid[i]);
 }
 
 uint64_t WorldHash(void)
@@ -166,7 +198,7 @@ uint64_t WorldHash(void)
     MixList(FloatTexts, FloatTextCount, MixFloatText);
     MixList(SmokePuffs, SmokePuffCount, MixSmokePuff);
     for (const TRainDrop& d : RainDrops)
-        Mix(d.X), Mix(d.Y);
+        MixRainDrop(d);
     MixList(Lifts, LiftCount, MixLift);
     MixList(SpawnPoints, SpawnPointCount, MixSpawnPoint);
     MixStats(Stats);

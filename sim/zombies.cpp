@@ -26,7 +26,6 @@ static constexpr long double SpawnNearY = 9;        // rows up or down it may be
 static constexpr long double BossShare = 0.05L;     // of the level's maximum, rounded
 static constexpr long double NoticeRange = 32;      // tiles
 static constexpr long double BiteRange = 2;         // tiles
-static constexpr long double HeadHeight = 1.15L;    // sight starts this far above the feet
 static constexpr long double WanderSlowdown = 4;    // a wandering zombie shambles at a quarter of its speed
 static constexpr long double RageSpeedup = 1.5L;
 static constexpr long double WallGap = 0.8L;        // a chasing zombie keeps this far off a wall
@@ -64,7 +63,7 @@ bool CanSee(int32_t Index)
     const long double c = M_Cos(a), s = M_Sin(a);
     for (int32_t t = 0; t <= 2 * d; t++) {
         const int32_t col = Round(z.X - c * t / 2);
-        const int32_t row = Round(z.Y - HeadHeight - s * t / 2);
+        const int32_t row = Round(z.Y - FigureAnchor - s * t / 2);
         if (IsSolidCell(col, row))
             return false;
     }
@@ -169,7 +168,7 @@ static void MaybeJump(TZombie& Z)
 static void Notice(TZombie& Z)
 {
     Z.Mode = ModeChasing;
-    Snd_Play(SndReaction[Random(4)], 0, PercentToVolume(100), 0, false);
+    PlayOneOf(SndReaction);
 }
 
 static bool FacesPlayer(const TZombie& Z)
@@ -253,7 +252,7 @@ static void Advance(int32_t Index)
 static void Bite(void)
 {
     if (Player.Health == LevelRow().MaxHealth)
-        Snd_Play(SndInfected, 0, PercentToVolume(100), 0, false);
+        PlaySound(SndInfected);
     Player.Health--;
 }
 
@@ -308,7 +307,7 @@ static void Die(const TZombie& Z)
         const long double y = Z.Y + Random(200) / 100.0L - 1;
         SpawnGib(false, false, part, Z.X, (float)y);
     }
-    Snd_Play(SndDeath[Random(4)], 0, PercentToVolume(100), 0, false);
+    PlayOneOf(SndDeath);
 }
 
 // The dead think no more: a zombie killed by a bullet or a grenade goes down

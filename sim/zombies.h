@@ -7,8 +7,10 @@ void MoveZombiesVertically(void);   // play step 13
 void FadeAttackMusic(void);         // play step 22
 void SpawnZombies(void);            // 64 ms timer
 
-// Line of sight from zombie Index's head to the player, sampled every half
-// tile; any wall cell on the way (or a cell off the map) blocks it.
+// Line of sight from zombie Index to the player, sampled every half tile
+// along the line between their feet raised by FigureAnchor (from the
+// zombie's figure anchor); any wall cell on the way (or a cell off the map)
+// blocks it.
 bool CanSee(int32_t Index);
 
 // Health a new zombie of Class comes with, at the player's difficulty and level.

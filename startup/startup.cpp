@@ -22,6 +22,7 @@
 #include "level.h"
 #include "platform.h"
 #include "scene.h"
+#include "screen.h"
 #include "world_hash.h"
 
 enum {
@@ -157,11 +158,12 @@ int RunGame(void)
     KE_RegProcedure(KE_PROC_INIT, GameInit);
     KE_RegProcedure(KE_PROC_DRAW, GameDraw);
     KE_RegProcedure(KE_PROC_QUIT, GameQuit);
-    KE_ChangeScreenOptions(800, 600, 32, 0, 1, 0);
+    KE_ChangeScreenOptions(ScreenWidth, ScreenHeight, ScreenBitDepth, ScreenFullscreen, ScreenResizable,
+                           ScreenRefreshRate);
     KE_ShowCursor(false);
     if (!ChooseSeed())
         return 1;
-    KE_Init(16, 0);
+    KE_Init(EngineInitFlags, EngineInitReserved);
 
     FreeLevel();
     if (HashLog != nullptr) {

@@ -10,13 +10,13 @@
 #include "data_support.h"
 #include "flow.h"
 #include "game_init.h"
+#include "keys.h"
 #include "level.h"
 #include "player.h"
 #include "world.h"
 
 namespace {
 
-enum { RightButton = 0, KeyD = 68 };
 
 class ShippedLifts : public ShippedGameTest {
 protected:
@@ -38,9 +38,9 @@ protected:
         Player.X = (float)L.X;
         Player.Y = (float)from;
         Player.VY = 0;
-        Rec_HoldButton(RightButton);
+        Rec_HoldButton(MouseRight);
         GameTick();
-        Rec_HoldButton(RightButton, false);
+        Rec_HoldButton(MouseRight, false);
         Ticks(700);
         return from;
     }

@@ -59,8 +59,8 @@ TEST_F(Flow, PlayStepsRunOnceEachInTheirFixedOrder)
         "MoveZombiesVertically", "CountPickupSoundDelay", "PlayerHeadAndMove", "TakePickups", "PlayerJump",
         "PlayerWalk", "FireWeapon", "CountWeaponTimers", "CheckGameOver", "FadeAttackMusic"};
     std::vector<std::string> table;
-    for (const TPlayStep& step : PlaySteps)
-        table.push_back(step.Name);
+    for (int32_t i = 0; i < PlayStepCount; i++)
+        table.push_back(PlaySteps[i].Name);
     EXPECT_EQ(table, names);
 
     ProbeSteps();

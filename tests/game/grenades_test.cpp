@@ -15,7 +15,7 @@
 
 namespace {
 
-enum { Pistol = 0, Ak47 = 1, Grenade = 3, Ossmarch = 0, Vorkanth = 1, Boss = 2 };
+enum { Ossmarch = 0, Vorkanth = 1, Boss = 2 };
 
 const std::vector<std::string> Yard = {
     "########################################",
@@ -51,8 +51,8 @@ protected:
 TEST_F(Grenades_, ThrowingTakesTheSlotAwayAndReturnsToTheFirst)
 {
     Play();
-    Player.Inventory[1] = {1, 0, Grenade};
-    Player.Inventory[2] = {30, 2, Ak47};
+    Player.Inventory[1] = {1, 0, WeaponGrenade};
+    Player.Inventory[2] = {30, 2, WeaponAk47};
     Player.InventoryCount = 3;
     Player.Slot = 1;
     Throw();
@@ -60,7 +60,7 @@ TEST_F(Grenades_, ThrowingTakesTheSlotAwayAndReturnsToTheFirst)
     EXPECT_EQ(Stats.GrenadesThrown, 1);
     EXPECT_EQ(Stats.ShotsFired, 0);
     EXPECT_EQ(Player.InventoryCount, 2);
-    EXPECT_EQ(Player.Inventory[1].Weapon, Ak47) << "the last slot fills the hole";
+    EXPECT_EQ(Player.Inventory[1].Weapon, WeaponAk47) << "the last slot fills the hole";
     EXPECT_EQ(Player.Slot, 0);
     EXPECT_EQ(Player.FireDelay, 0) << "a throw sets no fire delay";
     EXPECT_EQ(CallsOn("Snd_Play", "Data/Weapons/HEFire.wav").size(), 1u);
@@ -96,7 +96,7 @@ TEST_F(Grenades_, AThrowWithNoRoomInTheAirKeepsTheGrenade)
 TEST_F(Grenades_, TheGrenadeFollowsThePreviewArcAndExplodesOnTheFirstSolidCell)
 {
     Play();
-    Player.Inventory[0] = {1, 0, Grenade};
+    Player.Inventory[0] = {1, 0, WeaponGrenade};
     AimWeapon();
     float x = 0, y = 0, vx = 0, vy = 0;
     GrenadeStart(true, x, y, vx, vy);
@@ -125,7 +125,7 @@ TEST_F(Grenades_, TheGrenadeFollowsThePreviewArcAndExplodesOnTheFirstSolidCell)
 TEST_F(Grenades_, AGrenadeIntoAWallPointBlankExplodesOnItsFirstTick)
 {
     Play();
-    Player.Inventory[0] = {1, 0, Grenade};
+    Player.Inventory[0] = {1, 0, WeaponGrenade};
     Throw();
     ASSERT_EQ(GrenadeCount, 1);
     // A wall right where its first move takes it.

@@ -9,12 +9,12 @@
 #include "assets.h"
 #include "game_init.h"
 #include "gui.h"
+#include "keys.h"
 #include "platform.h"
 #include "recorder.h"
 
 namespace {
 
-enum { KeyLeft = 37, KeyRight = 39, KeyDelete = 46, KeyCtrl = 17, KeyA = 65, KeyC = 67, KeyV = 86, KeyX = 88 };
 
 class Edit : public ::testing::Test {
 protected:

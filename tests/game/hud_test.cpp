@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "keys.h"
 #include "play_fixture.h"
 #include "scene.h"
 
@@ -135,7 +136,7 @@ TEST_F(Hud, FloatingTextsFadeFromHalfOpacity)
 TEST_F(Hud, MUsesAMedkitWhileThePanelIsShown)
 {
     Player.Medkits = 1;
-    Rec_PressKey(0x4D);
+    Rec_PressKey(KeyM);
     GameDraw();
     // The panel of this frame still shows the medkit that the key uses.
     EXPECT_EQ(CallsOn("SSprite_Draw", "Data/Textures/medkit.tga")[0].Str(),
@@ -148,7 +149,7 @@ TEST_F(Hud, MUsesAMedkitWhileThePanelIsShown)
 
     Rec_Clear();
     Player.HealTimer = 200;
-    Rec_PressKey(0x4D);
+    Rec_PressKey(KeyM);
     GameDraw();
     EXPECT_TRUE(CallsOn("SSprite_Draw", "Data/Textures/medkit.tga").empty());
     EXPECT_TRUE(Rec_Named("Key_Press").empty());
@@ -160,7 +161,7 @@ TEST_F(Hud, ASecondMedkitRestartsTheHealing)
 {
     Player.Medkits = 2;
     Player.HealTimer = 123;
-    Rec_PressKey(0x4D);
+    Rec_PressKey(KeyM);
     GameDraw();
     EXPECT_EQ(Player.HealTimer, 600);
     EXPECT_EQ(Player.Medkits, 1);

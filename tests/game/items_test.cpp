@@ -11,12 +11,12 @@
 #include "ambient.h"
 #include "flow.h"
 #include "items.h"
+#include "keys.h"
 #include "play_fixture.h"
 #include "scene.h"
 
 namespace {
 
-enum { KeyW = 87, RightButton = 0 };
 
 size_t Played(const std::string& Path)
 {
@@ -323,10 +323,10 @@ protected:
     // One tick with the right button down, then released.
     static void Call(void)
     {
-        Rec_HoldButton(RightButton);
+        Rec_HoldButton(MouseRight);
         GameTick();
         GameDraw();
-        Rec_HoldButton(RightButton, false);
+        Rec_HoldButton(MouseRight, false);
     }
     // A full ride from the current stop: the tick counts of closing,
     // travelling and opening.
@@ -395,13 +395,13 @@ TEST_F(Lifting, ACallIsHeardOnlyNearTheStopWhileTheLiftWaits)
     EXPECT_EQ(Player.X, 4.0f);
 
     // Holding the button through the ride starts nothing more.
-    Rec_HoldButton(RightButton);
+    Rec_HoldButton(MouseRight);
     for (int32_t i = 0; i < 650; i++)
         GameTick();
     EXPECT_EQ(Lifts[0].State, LiftOpening);
     EXPECT_EQ(Played("Data/Sound/liftclose.wav"), 1u);
     EXPECT_EQ(Played("Data/Sound/lift.wav"), 1u);
-    Rec_HoldButton(RightButton, false);
+    Rec_HoldButton(MouseRight, false);
     EXPECT_EQ(TicksUntil(LiftWaiting), 49);
 
     // From the lower floor the cab waiting above does not come.

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "flow.h"
+#include "keys.h"
 #include "play_fixture.h"
 #include "player.h"
 #include "scene.h"
 
 namespace {
 
-enum { KeyA = 65, KeyD = 68, KeyW = 87 };
 
 class Movement : public PlayFixture {
 protected:

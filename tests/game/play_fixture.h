@@ -173,6 +173,20 @@ private:
     static inline uint32_t TheSeed = 0;
 };
 
+// A bullet of weapon row W flying along Angle from (X, Y), as a shot leaves it.
+inline TBullet& AddBullet(int32_t W, float X, float Y, int32_t Angle = 0)
+{
+    TBullet* b = AppendEntry(Bullets, BulletCount);
+    EXPECT_NE(b, nullptr);
+    b->X = X;
+    b->Y = Y;
+    b->Angle = Angle;
+    b->Weapon = (uint8_t)W;
+    b->HitZombie = -1;
+    b->Life = BulletLife;
+    return *b;
+}
+
 // The first argument as recorded (a handle's file), "" for a call without arguments.
 inline std::string FirstArg(const TRecCall& C)
 {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bullets.h"
 #include "flow.h"
 #include "level.h"
 #include "platform.h"
@@ -15,12 +16,12 @@
 #include "scene.h"
 #include "player.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "weapons.h"
-#include "world_hash.h"
 
 namespace {
 
-enum { KeyR = 82, Pistol = 0, Ak47 = 1, Grenade = 3, Ossmarch = 0, Boss = 2 };
+enum { Ossmarch = 0, Boss = 2 };
 
 // A long hall: the player at column 3 on the floor of row 5.
 const std::vector<std::string> Hall = {
@@ -62,19 +63,6 @@ protected:
         Player.InventoryCount = 1;
         Player.Slot = 0;
     }
-    // A bullet of weapon W flying along Angle from (X, Y).
-    TBullet& AddBullet(int32_t W, float X, float Y, int32_t Angle = 0)
-    {
-        TBullet& b = Bullets[BulletCount++];
-        b = TBullet{};
-        b.X = X;
-        b.Y = Y;
-        b.Angle = Angle;
-        b.Weapon = (uint8_t)W;
-        b.HitZombie = -1;
-        b.Life = BulletLife;
-        return b;
-    }
     static int32_t Count(const std::string& Name, const std::string& File) { return (int32_t)CallsOn(Name, File).size(); }
 };
 
@@ -88,7 +76,7 @@ int32_t Mod360(int32_t A)
 TEST_F(Weapon, TheAimIsMirroredWhenTheCursorIsLeft)
 {
     Play();
-    Hold(Ak47, 30, 0);
+    Hold(WeaponAk47, 30, 0);
     const int32_t sx = (int32_t)std::lround(16 * Player.X) + ViewOriginX;
     const int32_t sy = (int32_t)std::lround(16 * (Player.Y - 1.15)) - 4 + ViewOriginY;
     struct TCase {
@@ -118,8 +106,8 @@ TEST_F(Weapon, TheAimIsMirroredWhenTheCursorIsLeft)
 TEST_F(Weapon, TheWheelWrapsRoundTheInventoryWithTheGetSoundAndCoolsTheBarrel)
 {
     Play();
-    Give(Ak47, 30, 1);
-    Give(Grenade, 1, 0);
+    Give(WeaponAk47, 30, 1);
+    Give(WeaponGrenade, 1, 0);
     struct TCase {
         bool Up;
         int32_t Slot;
@@ -145,9 +133,9 @@ TEST_F(Weapon, TheWheelWrapsRoundTheInventoryWithTheGetSoundAndCoolsTheBarrel)
 TEST_F(Weapon, NoSwitchingWhileReloading)
 {
     Play();
-    Hold(Ak47, 10, 2);
-    Give(Pistol, 30, 0);
-    SetReloadFrames(Ak47, 3);
+    Hold(WeaponAk47, 10, 2);
+    Give(WeaponPistol, 30, 0);
+    SetReloadFrames(WeaponAk47, 3);
     Rec_HoldKey(KeyR);
     GameTick();
     Rec_HoldKey(KeyR, false);
@@ -168,11 +156,11 @@ TEST_F(Weapon, ReloadingSpendsASpareClipOrNoneAndShowsEachFrameElevenTicks)
         int32_t Ticks;   // from the start to the full clip
     };
     const TCase cases[] = {
-        {Ak47, 10, 2, 4, true, 1, 33},     // (4 - 1) frames of 11 ticks
-        {Ak47, 10, 2, 1, true, 1, 11},     // never less than one frame
-        {Pistol, 5, 0, 3, true, 0, 22},    // the pistol reloads for free
-        {Ak47, 10, 0, 4, false, 0, 0},     // no spare clip: R does nothing
-        {Ak47, 30, 3, 4, false, 3, 0},     // a full clip is not reloaded
+        {WeaponAk47, 10, 2, 4, true, 1, 33},     // (4 - 1) frames of 11 ticks
+        {WeaponAk47, 10, 2, 1, true, 1, 11},     // never less than one frame
+        {WeaponPistol, 5, 0, 3, true, 0, 22},    // the pistol reloads for free
+        {WeaponAk47, 10, 0, 4, false, 0, 0},     // no spare clip: R does nothing
+        {WeaponAk47, 30, 3, 4, false, 3, 0},     // a full clip is not reloaded
     };
     for (const TCase& c : cases) {
         Play();
@@ -203,11 +191,11 @@ TEST_F(Weapon, ReloadingSpendsASpareClipOrNoneAndShowsEachFrameElevenTicks)
 TEST_F(Weapon, TheSupportArmFollowsTheReloadFramesButNeverTheLastOne)
 {
     Play();
-    Hold(Ak47, 0, 1);
-    SetReloadFrames(Ak47, 3);
-    Weapons[Ak47].ReloadFrames[0] = {100, 10};
-    Weapons[Ak47].ReloadFrames[1] = {200, 20};
-    Weapons[Ak47].ReloadFrames[2] = {300, 30};
+    Hold(WeaponAk47, 0, 1);
+    SetReloadFrames(WeaponAk47, 3);
+    Weapons[WeaponAk47].ReloadFrames[0] = {100, 10};
+    Weapons[WeaponAk47].ReloadFrames[1] = {200, 20};
+    Weapons[WeaponAk47].ReloadFrames[2] = {300, 30};
     Rec_HoldKey(KeyR);
     GameTick();
     Rec_HoldKey(KeyR, false);
@@ -225,8 +213,8 @@ TEST_F(Weapon, TheSupportArmFollowsTheReloadFramesButNeverTheLastOne)
 TEST_F(Weapon, AnAnimationWithoutFramesReloadsAtOnce)
 {
     Play();
-    Hold(Ak47, 3, 2);
-    SetReloadFrames(Ak47, 0);
+    Hold(WeaponAk47, 3, 2);
+    SetReloadFrames(WeaponAk47, 0);
     Rec_HoldKey(KeyR);
     GameTick();
     EXPECT_EQ(Player.Reloading, 0);
@@ -242,7 +230,7 @@ TEST_F(Weapon, ThePistolFiresOncePerPressTheRiflesWhileHeld)
         int32_t W;
         int32_t Shots;   // in 100 ticks with the button held
     };
-    const TCase cases[] = {{Pistol, 1}, {Ak47, 8}};   // a rifle every 13 ticks
+    const TCase cases[] = {{WeaponPistol, 1}, {WeaponAk47, 8}};   // a rifle every 13 ticks
     for (const TCase& c : cases) {
         Play();
         Hold(c.W, 30, 0);
@@ -257,7 +245,7 @@ TEST_F(Weapon, ThePistolFiresOncePerPressTheRiflesWhileHeld)
 TEST_F(Weapon, AShotLeavesTheMuzzleWithASpreadOfOneDegree)
 {
     Play();
-    Hold(Ak47, 30, 0);
+    Hold(WeaponAk47, 30, 0);
     Rec_HoldButton(1);
     GameTick();
     ASSERT_EQ(BulletCount, 1);
@@ -272,9 +260,9 @@ TEST_F(Weapon, AShotLeavesTheMuzzleWithASpreadOfOneDegree)
     EXPECT_FLOAT_EQ(Bullets[0].Y, my / 16.0f - 1.15f);
     EXPECT_LE(std::abs(Bullets[0].Angle - Player.WeaponAngle), 1);
     EXPECT_EQ(Bullets[0].Life, BulletLife);
-    EXPECT_EQ(Bullets[0].Weapon, Ak47);
-    EXPECT_EQ(Player.FireDelay, Weapons[Ak47].FireDelay - 1);   // counted down in the same tick
-    EXPECT_EQ(Player.Recoil, Weapons[Ak47].Recoil - 1);
+    EXPECT_EQ(Bullets[0].Weapon, WeaponAk47);
+    EXPECT_EQ(Player.FireDelay, Weapons[WeaponAk47].FireDelay - 1);   // counted down in the same tick
+    EXPECT_EQ(Player.Recoil, Weapons[WeaponAk47].Recoil - 1);
     EXPECT_GE(Player.MuzzleFlash, 1);
     EXPECT_LE(Player.MuzzleFlash, 4);
     EXPECT_EQ(Count("Snd_Play", "Data/Weapons/Ak47Fire.wav"), 1);
@@ -283,8 +271,8 @@ TEST_F(Weapon, AShotLeavesTheMuzzleWithASpreadOfOneDegree)
 TEST_F(Weapon, AnEmptyRifleReloadsByItselfUntilTheSpareClipsRunOut)
 {
     Play();
-    Hold(Ak47, 30, 1);
-    SetReloadFrames(Ak47, 2);
+    Hold(WeaponAk47, 30, 1);
+    SetReloadFrames(WeaponAk47, 2);
     Rec_HoldButton(1);
     while (Stats.ShotsFired < 30)
         GameTick();
@@ -305,8 +293,8 @@ TEST_F(Weapon, AnEmptyRifleReloadsByItselfUntilTheSpareClipsRunOut)
 TEST_F(Weapon, AnEmptyPistolClicksOncePerPressAndReloads)
 {
     Play();
-    Hold(Pistol, 0, 0);
-    SetReloadFrames(Pistol, 3);
+    Hold(WeaponPistol, 0, 0);
+    SetReloadFrames(WeaponPistol, 3);
     Rec_HoldButton(1);
     Ticks(5);
     EXPECT_EQ(Count("Snd_Play", "Data/Weapons/nobullets.wav"), 1);
@@ -316,7 +304,7 @@ TEST_F(Weapon, AnEmptyPistolClicksOncePerPressAndReloads)
 TEST_F(Weapon, AHotBarrelSmokesWhileTheGunRests)
 {
     Play();
-    Hold(Ak47, 30, 0);
+    Hold(WeaponAk47, 30, 0);
     Rec_HoldButton(1);
     Ticks(13 * 12);   // 12 shots: heat well over 100
     Rec_HoldButton(1, false);
@@ -358,7 +346,7 @@ TEST_F(Weapon, HeadshotsScoreByTheZombiesAwareness)
             TZombie& z = PlaceZombie(Ossmarch, 12.0f, 5.0f);
             z.Mode = c.Mode;
             z.Wounded = c.Wounded;
-            AddBullet(Pistol, 9.0f, 5.0f - 1.9f);
+            AddBullet(WeaponPistol, 9.0f, 5.0f - 1.9f);
             FlyBullets();
             EXPECT_EQ(BulletCount, 0) << "a hit ends the bullet";
             EXPECT_EQ(Stats.Hits, 1);
@@ -388,7 +376,7 @@ TEST_F(Weapon, ABossNeverTakesAHeadshot)
     for (int32_t i = 0; i < 20; i++) {
         ZombieCount = BulletCount = 0;
         PlaceZombie(Boss, 12.0f, 5.0f, 1000);
-        AddBullet(Pistol, 9.0f, 5.0f - 1.9f);
+        AddBullet(WeaponPistol, 9.0f, 5.0f - 1.9f);
         FlyBullets();
         EXPECT_EQ(Zombies[0].Health, 1000 - 15);
     }
@@ -402,7 +390,7 @@ TEST_F(Weapon, ABodyHitBleedsWoundsEnragesAndWakesTheNeighbours)
     TZombie& z = PlaceZombie(Ossmarch, 12.0f, 5.0f);
     PlaceZombie(Ossmarch, 19.0f, 5.0f);   // 7 tiles away: wakes, calm
     PlaceZombie(Ossmarch, 20.5f, 5.0f);   // 8.5 tiles away: sleeps on
-    AddBullet(Ak47, 9.0f, 4.0f);
+    AddBullet(WeaponAk47, 9.0f, 4.0f);
     FlyBullets();
     EXPECT_EQ(z.Health, 100 - 55);
     EXPECT_TRUE(z.Wounded);
@@ -424,8 +412,8 @@ TEST_F(Weapon, ShootingABossCallsTheAttackMusicAndKillingItPaysOnce)
     Play();
     TZombie& boss = PlaceZombie(Boss, 12.0f, 5.0f, 50);
     PlaceZombie(Ossmarch, 25.0f, 5.0f);   // far off, unaware
-    AddBullet(Ak47, 9.0f, 4.0f);
-    AddBullet(Ak47, 8.8f, 4.0f);   // a second bullet into the same body this tick
+    AddBullet(WeaponAk47, 9.0f, 4.0f);
+    AddBullet(WeaponAk47, 8.8f, 4.0f);   // a second bullet into the same body this tick
     FlyBullets();
     EXPECT_LE(boss.Health, 0);
     EXPECT_EQ(Stats.Hits, 2);
@@ -451,7 +439,7 @@ TEST_F(Weapon, ThreeHeadshotsInTheWindowGiveTheStreakBonus)
         const int32_t before = Player.Score;
         TZombie& z = PlaceZombie(Ossmarch, 12.0f, 5.0f);
         z.Wounded = true;   // no bonus factor: 4 * Round(1.5) = 8 a head
-        AddBullet(Pistol, 9.0f, 5.0f - 1.9f);
+        AddBullet(WeaponPistol, 9.0f, 5.0f - 1.9f);
         const int32_t textsBefore = FloatTextCount;
         FlyBullets();
         if (Stats.Headshots == headshots)
@@ -482,7 +470,7 @@ TEST_F(Weapon, WallsChipAndTheSofterOnesBreak)
         Play(rows);
         for (int32_t i = 0; i < c.Shots; i++) {
             const int32_t before = ParticleCount;
-            AddBullet(Ak47, 17.0f, 3.5f);
+            AddBullet(WeaponAk47, 17.0f, 3.5f);
             FlyBullets();
             EXPECT_EQ(BulletCount, 0);
             EXPECT_EQ(ParticleCount - before, 16);
@@ -502,134 +490,13 @@ TEST_F(Weapon, BulletsSparePlayerAndLeaveTheMapQuietly)
                                      "##############"};
     Play(open);
     const int32_t health = Player.Health;
-    AddBullet(Ak47, 1.0f, Player.Y - 1.0f, 0);     // right through the player
-    AddBullet(Ak47, 5.0f, 1.5f, 180);              // out of the map on the left
-    AddBullet(Ak47, 5.0f, 1.5f, 270);              // out of the top
+    AddBullet(WeaponAk47, 1.0f, Player.Y - 1.0f, 0);     // right through the player
+    AddBullet(WeaponAk47, 5.0f, 1.5f, 180);              // out of the map on the left
+    AddBullet(WeaponAk47, 5.0f, 1.5f, 270);              // out of the top
     Ticks(3);
     EXPECT_EQ(Player.Health, health);
     EXPECT_EQ(BulletCount, 0);
     EXPECT_EQ(ParticleCount, 0) << "off the map there is nothing to chip";
-}
-
-// The head test asks the engine's distance only within a square of the
-// head's radius: outside it, the distance must never have been below the
-// radius. Points on and around the square's edges and corners, a float's
-// breadth either side, and a cloud about the head.
-TEST(HeadTest, AgreesWithTheEngineDistanceEverywhere)
-{
-    Rec_Install();
-    const float hx = 1234.5f, hy = 455.25f;
-    std::vector<float> offsets = {0.0f, 1.0f, 2.82842712f, 2.82842737f, 3.0f, 3.99999976f, 4.0f, 4.00000048f, 5.0f};
-    for (float& o : std::vector<float>(offsets))
-        offsets.push_back(-o);
-    std::vector<std::pair<float, float>> points;
-    for (float dx : offsets)
-        for (float dy : offsets)
-            points.push_back({hx + dx, hy + dy});
-    uint32_t s = 7;
-    for (int32_t i = 0; i < 200000; i++) {
-        s = s * 1664525u + 1013904223u;
-        const float dx = ((int32_t)(s >> 8) % 1000) / 100.0f - 5.0f;
-        s = s * 1664525u + 1013904223u;
-        const float dy = ((int32_t)(s >> 8) % 1000) / 100.0f - 5.0f;
-        points.push_back({hx + dx, hy + dy});
-    }
-    int32_t inside = 0;
-    for (const auto& p : points) {
-        const bool engine = M_Distance(p.first, p.second, hx, hy) < 4.0f;
-        ASSERT_EQ(InHead(p.first, p.second, hx, hy), engine) << p.first - hx << ", " << p.second - hy;
-        inside += engine ? 1 : 0;
-    }
-    EXPECT_GT(inside, 1000);
-}
-
-// An open room of Rows by Columns walled all round, the player at (Column, Rows - 2).
-std::vector<std::string> WalledRoom(int32_t Rows, int32_t Columns, int32_t Column)
-{
-    std::vector<std::string> rows((size_t)Rows, std::string((size_t)Columns, '.'));
-    rows.front() = rows.back() = std::string((size_t)Columns, '#');
-    for (std::string& r : rows)
-        r.front() = r.back() = '#';
-    rows[(size_t)Rows - 2][(size_t)Column] = 'P';
-    return rows;
-}
-
-// The world hashes of the quick flight, tick by tick, against the reference's.
-void ExpectSameWorlds(const std::vector<uint64_t>& Reference, const std::vector<uint64_t>& Quick)
-{
-    ASSERT_EQ(Quick.size(), Reference.size());
-    for (size_t t = 0; t < Quick.size(); t++)
-        ASSERT_EQ(Quick[t], Reference[t]) << "the worlds part at tick " << t + 1;
-}
-
-// The bullets' quick flight (broad phase, float strides, quiet runs) against
-// the straightforward one, on a wide open map where the bullets cross the
-// binades of both coordinates (64, 128, 256 across; 4, 8, 16 down) and pass
-// through and between zombies at every angle: the same world, tick by tick.
-TEST_F(Weapon, TheQuickFlightGivesTheReferenceWorld)
-{
-    std::vector<std::string> rows = WalledRoom(40, 300, 150);
-    for (int32_t c = 20; c < 300; c += 37)
-        rows[20][c] = '#';
-    int32_t hits = 0;
-    auto build = [&](bool Reference) -> std::vector<uint64_t> {
-        Play(rows);
-        ReferenceTick = Reference;
-        for (int32_t i = 0; i < 40; i++) {
-            TZombie& z = *AppendEntry(Zombies, ZombieCount);
-            z.Class = i % 3;
-            z.X = z.TargetX = 8.0f + i * 7.13f;
-            z.Y = 2.5f + (i * 5 % 36);
-            z.Mode = i % 2 == 0 ? ModeChasing : ModeWandering;
-            z.Health = z.MaxHealth = 100000;
-            z.HasPalm = true;
-        }
-        std::vector<uint64_t> hashes;
-        for (int32_t t = 0; t < 60; t++) {
-            while (BulletCount < BulletCapacity) {
-                const int32_t k = BulletCount + 100 * t;
-                AddBullet(Ak47, 1.5f + (k * 37 % 2970) / 10.0f, 1.5f + (k * 13 % 365) / 10.0f, k * 7 % 360);
-            }
-            GameTick();
-            hashes.push_back(WorldHash());
-            Rec_Clear();
-        }
-        ReferenceTick = false;
-        hits = Stats.Hits;
-        TearDown();
-        return hashes;
-    };
-    const std::vector<uint64_t> reference = build(true);
-    EXPECT_GT(hits, 100);
-    ExpectSameWorlds(reference, build(false));
-}
-
-// Leftwards across 128, where the floats' spacing halves: a landing on 128
-// itself by the stride of the binade above would be a rounding the long way
-// does not make. Bullets start a whole number of that binade's spacings
-// above 128, each number five times over (the step is drawn at random), so
-// that strides land there exactly.
-TEST_F(Weapon, BulletsCrossingABinadeEdgeFlyAsTheReferenceDoes)
-{
-    const std::vector<std::string> rows = WalledRoom(10, 300, 250);
-    auto build = [&](bool Reference) -> std::vector<uint64_t> {
-        Play(rows);
-        ReferenceTick = Reference;
-        std::vector<uint64_t> hashes;
-        for (int32_t t = 0; t < 300; t++) {
-            for (int32_t k = 100 * t % 6000; BulletCount < BulletCapacity; k++)
-                AddBullet(Ak47, 128.0f + k * 0x1p-16f, 4.5f, 180);
-            GameTick();
-            hashes.push_back(WorldHash());
-            BulletCount = 0;
-            Rec_Clear();
-        }
-        ReferenceTick = false;
-        TearDown();
-        return hashes;
-    };
-    const std::vector<uint64_t> reference = build(true);
-    ExpectSameWorlds(reference, build(false));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The world hash: every field of the world counts, padding bytes and the
-// dead entries past a list's count do not, and a record that gains a field
-// is caught here until the hash takes it in.
+// dead entries past a list's count do not.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -125,24 +124,74 @@ TEST_F(WorldHashTest, FoldingKeepsEveryBitInPlay)
     EXPECT_EQ(FoldHash(0x0000000100000001ull), 0u);
 }
 
-// A record that gains a field must join the hash: when one of these sizes
-// changes, add the new field to sim/world_hash.cpp, then the size here.
-TEST(WorldHashRecords, EveryRecordIsHashedFieldByField)
+// Each field of a record, nudged in turn, changes the hash: a field the hash
+// takes apart (sim/world_hash.cpp binds every field of every record, so a new
+// one fails the build there) but forgets to mix is caught here. The fields
+// are taken apart the same way, so a new one fails this build too.
+void Nudge(int32_t& V) { V++; }
+void Nudge(uint8_t& V) { V++; }
+void Nudge(bool& V) { V = !V; }
+void Nudge(float& V) { V += 0.5f; }
+void Nudge(TInvSlot (&Slots)[InventoryCapacity]) { Slots[0].Clips++; }
+void Nudge(PTexture& T)
 {
-    EXPECT_EQ(sizeof(TPlayer), 3200u) << "TPlayer changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TInvSlot), 12u) << "TInvSlot changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TZombie), 92u) << "TZombie changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TBullet), 24u) << "TBullet changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TGrenade), 20u) << "TGrenade changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TParticle), 32u) << "TParticle changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TGib), 40u) << "TGib changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TFloatText), 16u) << "TFloatText changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TSmokePuff), 16u) << "TSmokePuff changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TRainDrop), 8u) << "TRainDrop changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TLift), 28u) << "TLift changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TSpawnPoint), 12u) << "TSpawnPoint changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TStats), 24u) << "TStats changed: hash the new field in WorldHash";
-    EXPECT_EQ(sizeof(TMapCell), 12u) << "TMapCell changed: hash the new field in WorldHash";
+    static TTexture other = {3, 5, 7, 9};
+    T = &other;
+}
+
+template <typename... F>
+void ExpectEachFieldCounts(const char* Record, F&... Fields)
+{
+    int32_t index = 0;
+    auto expectCounts = [&](auto& Field) {
+        const uint64_t before = WorldHash();
+        Nudge(Field);
+        EXPECT_NE(WorldHash(), before) << Record << ", field " << index;
+        index++;
+    };
+    (expectCounts(Fields), ...);
+}
+
+TEST_F(WorldHashTest, EveryFieldOfEveryRecordCounts)
+{
+    auto& [px, py, pvy, headAngle, hand1, palm1, hand2, palm2, leg1, foot1, leg2, foot2, weaponAngle, slot, inventory,
+           inventoryCount, reloading, fireDelay, recoil, heat, muzzleFlash, reloadFrame, reloadTick, jumpDelay,
+           pickupSoundDelay, health, level, difficulty, comboTimer, comboCount, healTimer, medkits, score] = Player;
+    ExpectEachFieldCounts("TPlayer", px, py, pvy, headAngle, hand1, palm1, hand2, palm2, leg1, foot1, leg2, foot2,
+                          weaponAngle, slot, inventory, inventoryCount, reloading, fireDelay, recoil, heat, muzzleFlash,
+                          reloadFrame, reloadTick, jumpDelay, pickupSoundDelay, health, level, difficulty, comboTimer,
+                          comboCount, healTimer, medkits, score);
+    auto& [rounds, clips, weapon] = Player.Inventory[1];
+    ExpectEachFieldCounts("TInvSlot", rounds, clips, weapon);
+    auto& [zc, zx, zy, targetX, zvy, mode, facingRight, wounded, enraged, zh1, zp1, zh2, zp2, zl1, zf1, zl2, zf2,
+           maxHealth, zhealth, hurtTimer, farTicks, hasPalm, walkPhase, zjump, lostTicks] = Zombies[0];
+    ExpectEachFieldCounts("TZombie", zc, zx, zy, targetX, zvy, mode, facingRight, wounded, enraged, zh1, zp1, zh2, zp2,
+                          zl1, zf1, zl2, zf2, maxHealth, zhealth, hurtTimer, farTicks, hasPalm, walkPhase, zjump,
+                          lostTicks);
+    auto& [bx, by, bangle, bweapon, hitZombie, blife] = Bullets[0];
+    ExpectEachFieldCounts("TBullet", bx, by, bangle, bweapon, hitZombie, blife);
+    auto& [gx, gy, gvx, gvy, spin] = Grenades[0];
+    ExpectEachFieldCounts("TGrenade", gx, gy, gvx, gvy, spin);
+    auto& [qx, qy, qvx, qvy, qlife, qmaxLife, colour, radius] = Particles[0];
+    ExpectEachFieldCounts("TParticle", qx, qy, qvx, qvy, qlife, qmaxLife, colour, radius);
+    auto& [texture, ix, iy, ivx, ivy, iangle, smoking, ilife] = Gibs[0];
+    ExpectEachFieldCounts("TGib", texture, ix, iy, ivx, ivy, iangle, smoking, ilife);
+    auto& [width, height, frameWidth, frameHeight] = *Gibs[0].Texture;
+    ExpectEachFieldCounts("TTexture", width, height, frameWidth, frameHeight);
+    auto& [tkind, tlife, tx, ty] = FloatTexts[0];
+    ExpectEachFieldCounts("TFloatText", tkind, tlife, tx, ty);
+    auto& [sx, sy, slife, variant] = SmokePuffs[0];
+    ExpectEachFieldCounts("TSmokePuff", sx, sy, slife, variant);
+    auto& [rx, ry] = RainDrops[50];
+    ExpectEachFieldCounts("TRainDrop", rx, ry);
+    auto& [lx, ly, lheight, doors, travel, state, atTop] = Lifts[0];
+    ExpectEachFieldCounts("TLift", lx, ly, lheight, doors, travel, state, atTop);
+    auto& [ox, oy, okind] = SpawnPoints[0];
+    ExpectEachFieldCounts("TSpawnPoint", ox, oy, okind);
+    auto& [shotsFired, grenadesThrown, zombiesKilled, bossesKilled, headshots, hits] = Stats;
+    ExpectEachFieldCounts("TStats", shotsFired, grenadesThrown, zombiesKilled, bossesKilled, headshots, hits);
+    auto& [ckind, cvariant, cvalue] = MapCell(3, 2);
+    ExpectEachFieldCounts("TMapCell", ckind, cvariant, cvalue);
 }
 
 }  // namespace

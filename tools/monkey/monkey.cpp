@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "keys.h"
+#include "screen.h"
+
 namespace {
 
 enum {
-    KeyEnter = 13,
-    KeyEscape = 27,
-    KeyAlt = 18,     // VK_MENU
-    KeyDigit1 = 49,
-    ScreenW = 800,
-    ScreenH = 600,
     MsPerMinute = 60000,
     MoveStepMs = 16,  // about one mouse report a frame
 };
@@ -81,14 +78,14 @@ int64_t Glide(TScript& S, int64_t Ms, int64_t& X, int64_t& Y, int64_t ToX, int64
 // overshoot past the screen's edges now and then.
 int64_t Sweep(TScript& S, TRandom& R, int64_t Ms, int64_t& X, int64_t& Y)
 {
-    const int64_t toX = Between(R, -20, ScreenW + 20), toY = Between(R, -20, ScreenH + 20);
+    const int64_t toX = Between(R, -20, ScreenWidth + 20), toY = Between(R, -20, ScreenHeight + 20);
     return Glide(S, Ms, X, Y, toX, toY, Between(R, 3, 40));
 }
 
 // Aiming: a sweep along the band the player's figure and the zombies share.
 int64_t Aim(TScript& S, TRandom& R, int64_t Ms, int64_t& X, int64_t& Y)
 {
-    const int64_t toX = Between(R, 0, ScreenW), toY = Between(R, ScreenH / 2 - 60, ScreenH / 2 + 40);
+    const int64_t toX = Between(R, 0, ScreenWidth), toY = Between(R, ScreenHeight / 2 - 60, ScreenHeight / 2 + 40);
     return Glide(S, Ms, X, Y, toX, toY, Between(R, 3, 30));
 }
 
@@ -97,12 +94,12 @@ int64_t Aim(TScript& S, TRandom& R, int64_t Ms, int64_t& X, int64_t& Y)
 int64_t Defend(TScript& S, TRandom& R, int64_t Ms, int64_t& X, int64_t& Y)
 {
     const int64_t side = Pick(R, 2) ? 1 : -1;
-    X = ScreenW / 2 + side * Between(R, 60, 380);
-    Y = Between(R, ScreenH / 2 - 30, ScreenH / 2 + 20);
+    X = ScreenWidth / 2 + side * Between(R, 60, 380);
+    Y = Between(R, ScreenHeight / 2 - 30, ScreenHeight / 2 + 20);
     S.Move(Ms, X, Y);
     int64_t at = Ms + MoveStepMs;
     for (int64_t shots = Between(R, 3, 15); shots > 0; shots--) {
-        S.Button(at, 1, Between(R, 30, 90));
+        S.Button(at, MouseLeft, Between(R, 30, 90));
         at += Between(R, 120, 300);
     }
     return at - Ms;
@@ -124,14 +121,14 @@ int64_t Burst(TScript& S, TRandom& R, int64_t Ms, int64_t& X, int64_t& Y)
         S.Key(Ms, GameKeys[4], Between(R, 20, 100));
         return Between(R, 20, 100);
     case 5: case 6: case 7:     // fire: taps and long holds
-        S.Button(Ms, 1, Pick(R, 3) == 0 ? Between(R, 500, 4000) : Between(R, 10, 120));
+        S.Button(Ms, MouseLeft, Pick(R, 3) == 0 ? Between(R, 500, 4000) : Between(R, 10, 120));
         return Between(R, 20, 400);
     case 8:                     // call a lift
-        S.Button(Ms, 0, Between(R, 10, 600));
+        S.Button(Ms, MouseRight, Between(R, 10, 600));
         return Between(R, 20, 300);
     case 9:
         if (Pick(R, 4) == 0)
-            S.Button(Ms, 2, Between(R, 10, 200));
+            S.Button(Ms, MouseMiddle, Between(R, 10, 200));
         else
             S.Add(Ms, Pick(R, 2) ? "wheelup" : "wheeldown");
         return Between(R, 5, 200);
@@ -141,7 +138,7 @@ int64_t Burst(TScript& S, TRandom& R, int64_t Ms, int64_t& X, int64_t& Y)
         return Aim(S, R, Ms, X, Y);
     case 14:                    // out of the intro, into a difficulty (in play: a weapon)
         S.Key(Ms, KeyEnter, Between(R, 20, 150));
-        S.Key(Ms + Between(R, 200, 600), KeyDigit1 + (int32_t)Pick(R, 4), Between(R, 20, 150));
+        S.Key(Ms + Between(R, 200, 600), KeyDigit0 + 1 + (int32_t)Pick(R, 4), Between(R, 20, 150));
         return 800;
     case 15:                    // Alt+Enter
         S.Key(Ms, KeyAlt, 200);
@@ -164,10 +161,10 @@ std::string MonkeyScript(const TMonkeyOptions& Options)
     TRandom r{Options.Seed};
     TScript s;
     const int64_t end = Options.Minutes * MsPerMinute;
-    int64_t x = ScreenW / 2, y = ScreenH / 2;
+    int64_t x = ScreenWidth / 2, y = ScreenHeight / 2;
     // Straight into play at the easiest difficulty, then anything goes.
     s.Key(500, KeyEnter, 100);
-    s.Key(1200, KeyDigit1, 100);
+    s.Key(1200, KeyDigit0 + 1, 100);
     s.Move(1300, x, y);
     for (int64_t ms = 1500; ms < end - 5000;)
         ms += Burst(s, r, ms, x, y) + Between(r, 0, 120);
