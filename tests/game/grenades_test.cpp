@@ -71,7 +71,7 @@ TEST_F(Grenades_, ThrowingTakesTheSlotAwayAndReturnsToTheFirst)
 TEST_F(Grenades_, AThrowWithNoRoomInTheAirKeepsTheGrenade)
 {
     Play();
-    Player.Inventory[1] = {1, 0, Grenade};
+    Player.Inventory[1] = {1, 0, WeaponGrenade};
     Player.InventoryCount = 2;
     Player.Slot = 1;
     // Eleven hanging in the open air of the yard, far from any wall.

@@ -415,7 +415,7 @@ TEST_F(Lifting, ACallIsHeardOnlyNearTheStopWhileTheLiftWaits)
 // only a press made while the lift waits calls it, once.
 TEST_F(Lifting, AButtonHeldThroughTheRideCallsNoSecondRide)
 {
-    Rec_HoldButton(RightButton);
+    Rec_HoldButton(MouseRight);
     GameTick();
     ASSERT_EQ(Lifts[0].State, LiftClosing);
     ASSERT_EQ(TicksUntil(LiftWaiting), 700);
@@ -427,7 +427,7 @@ TEST_F(Lifting, AButtonHeldThroughTheRideCallsNoSecondRide)
     EXPECT_EQ(Played("Data/Sound/liftclose.wav"), 1u);
 
     // Let go and press again: a new call.
-    Rec_HoldButton(RightButton, false);
+    Rec_HoldButton(MouseRight, false);
     GameTick();
     Call();
     EXPECT_EQ(Lifts[0].State, LiftClosing);
