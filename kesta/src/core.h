@@ -168,7 +168,8 @@ int32_t K_SoundPlaying(PSound Sound);
 int32_t K_MixVolume(int32_t Volume);
 void K_SoundsFree(void);      // halts and frees every sound and the music; the mixer stays open
 void K_SoundShutdown(void);   // frees every sound and the music, closes the mixer
-// Holds every sound and the music where they are, or lets them go on.
+// The replay's viewer holds every sound and the music where they are, or
+// lets them go on (Snd_PauseAll is the program's own hold; either holds).
 void K_SoundPause(bool Paused);
 
 // ---------------------------------------------------------------- input (input.cpp)
@@ -180,7 +181,10 @@ void K_WheelEvent(int32_t Direction);     // > 0 up, < 0 down
 void K_TextEvent(const char* Utf8);
 void K_SetCursor(int32_t X, int32_t Y);   // logical pixels
 void K_CursorPos(int32_t* X, int32_t* Y);
-void K_ReleaseAll(void);                  // the window lost the keyboard: held keys and latches go
+void K_ReleaseAll(void);                  // held keys, buttons and latches go
+// The window lost the keyboard: recorded, K_ReleaseAll, and KE_FocusLost
+// answers true once.
+void K_FocusLost(void);
 // Called after every drawn frame: unread latches older than the life expire.
 void K_InputFrameDrawn(int64_t NowUs);
 enum { K_LATCH_LIFE_US = 100000 };
@@ -205,8 +209,9 @@ void K_ScriptReset(void);
 
 enum { K_DEMO_OFF = 0, K_DEMO_RECORD = 1, K_DEMO_REPLAY = 2 };
 extern int32_t K_DemoMode;
-// What a latch read names: a key 1..255, or the wheel.
-enum { K_LATCH_WHEEL_UP = 256, K_LATCH_WHEEL_DOWN = 257 };
+// What a latch read names: a key 1..255, the wheel, or a decision the
+// program made from outside the recording (KE_Recorded).
+enum { K_LATCH_WHEEL_UP = 256, K_LATCH_WHEEL_DOWN = 257, K_LATCH_RECORDED = 258 };
 // What a call is: a timer's index, or a frame.
 enum { K_DEMO_FRAME = -1, K_DEMO_NONE = -2 };
 

@@ -39,8 +39,11 @@ enum KDemoOp : uint8_t {
 
 static const char Magic[8] = {'K', 'E', 'S', 'T', 'A', 'D', 'M', 'O'};
 
+// Version 2 added the recorded decision (latch what 258); version 1 files,
+// which never hold one, still replay.
 enum : int64_t {
-    VERSION = 1,
+    VERSION = 2,
+    OLDEST_VERSION = 1,
     FIXED_HEADER = 24,            // bytes before the timer periods
     BLOCK_HEADER = 8,             // payload length, CRC-32 of the payload
     BUFFER_BYTES = 1 << 18,
@@ -49,8 +52,13 @@ enum : int64_t {
     MAX_BLOCK = BUFFER_BYTES,
     MAX_TEXT_OP = 255,
     MAX_COORD = 1000000,
-    LATCH_WHAT_MAX = K_LATCH_WHEEL_DOWN,
 };
+
+// The largest latch "what" a file of a version may hold.
+static int64_t LatchWhatMax(int64_t Version)
+{
+    return Version >= 2 ? K_LATCH_RECORDED : K_LATCH_WHEEL_DOWN;
+}
 
 int32_t K_DemoMode = K_DEMO_OFF;
 static int32_t LatchReads = 0;     // reads of latches since the current call began
@@ -314,6 +322,7 @@ static uint32_t PlaySeed = 0;
 static int32_t PlayW = 0, PlayH = 0;
 static int32_t PlayTimers = 0;
 static int64_t PlayPeriodMs[K_MAX_TIMERS];
+static int64_t PlayLatchMax = K_LATCH_WHEEL_DOWN;
 
 static bool ReadVarint(const uint8_t* Data, size_t Length, size_t* Pos, uint64_t* Out)
 {
@@ -379,7 +388,7 @@ static size_t OpLength(const uint8_t* Data, size_t Length, size_t Pos, int32_t T
         break;
     case OP_LATCH:
         if (!ReadVarint(Data, Length, &Pos, &a) || !ReadVarint(Data, Length, &Pos, &b) || a > (uint64_t)INT32_MAX ||
-            b < 1 || b > (uint64_t)LATCH_WHAT_MAX)
+            b < 1 || b > (uint64_t)PlayLatchMax)
             return 0;
         break;
     case OP_CHECK:
@@ -489,9 +498,10 @@ const char* KE_ReplayOpen(const char* FileName, uint32_t* Seed)
     if (file.size() < 12 || memcmp(file.data(), Magic, sizeof Magic) != 0)
         return Fail(name + " is not a recording of this game");
     const uint32_t version = Get16(&file[8]), size = Get16(&file[10]);
-    if (version != VERSION)
-        return Fail(name + " has format version " + std::to_string(version) + "; this game replays version " +
-                    std::to_string(VERSION));
+    if (version < OLDEST_VERSION || version > VERSION)
+        return Fail(name + " has format version " + std::to_string(version) + "; this game replays versions " +
+                    std::to_string(OLDEST_VERSION) + " to " + std::to_string(VERSION));
+    PlayLatchMax = LatchWhatMax(version);
     if (file.size() < FIXED_HEADER + 4 || size > file.size())
         return Fail(name + " is cut short");
     const uint32_t timers = Get16(&file[20]);
@@ -574,7 +584,7 @@ int32_t K_DemoNext(void)
     case OP_BUTTONUP: K_ButtonEvent(d[At++], false); return K_DEMO_NONE;
     case OP_WHEELUP: K_WheelEvent(1); return K_DEMO_NONE;
     case OP_WHEELDOWN: K_WheelEvent(-1); return K_DEMO_NONE;
-    case OP_FOCUSLOST: K_ReleaseAll(); return K_DEMO_NONE;
+    case OP_FOCUSLOST: K_FocusLost(); return K_DEMO_NONE;
     case OP_CURSOR:
         ReadVarint(d, n, &At, &a);
         ReadVarint(d, n, &At, &b);
@@ -632,6 +642,14 @@ bool K_DemoLatch(int32_t What, bool Live)
         PutVarint((uint64_t)What);
     }
     return Live;
+}
+
+// A decision the program takes from something outside the recording (a file
+// of the player's, say) and that steers what it reads next: recorded when it
+// is true, and in a replay answered as it was, whatever the files say now.
+bool KE_Recorded(bool Live)
+{
+    return K_DemoLatch(K_LATCH_RECORDED, Live);
 }
 
 void KE_Checkpoint(uint32_t Hash)

@@ -28,6 +28,8 @@ static KLatch WheelUpLatch, WheelDownLatch;
 static uint64_t FramesDrawn = 0;
 static int32_t CursorX = 0, CursorY = 0;
 
+static bool FocusWasLost = false;   // since the program last asked
+
 static char ReadText[MAX_TEXT];
 static size_t ReadLength = 0;
 static bool Reading = false;
@@ -194,9 +196,20 @@ void K_ReleaseAll(void)
     DropLatches();
 }
 
+// The window lost the keyboard (live, from a script or from a replay, which
+// applies it before the same call as it came then): recorded, everything
+// held dropped, and the program told at its next ask.
+void K_FocusLost(void)
+{
+    K_DemoFocusLost();
+    K_ReleaseAll();
+    FocusWasLost = true;
+}
+
 void K_InputReset(void)
 {
     K_ReleaseAll();
+    FocusWasLost = false;
     FramesDrawn = 0;
     CursorX = CursorY = 0;
     ReadText[0] = 0;
@@ -306,6 +319,15 @@ bool Mouse_WheelUp(void)
 bool Mouse_WheelDown(void)
 {
     return K_DemoLatch(K_LATCH_WHEEL_DOWN, TakeLatch(WheelDownLatch));
+}
+
+// A latch that never goes stale: a loss the program has not asked about yet
+// still counts when it asks.
+bool KE_FocusLost(void)
+{
+    const bool lost = FocusWasLost;
+    FocusWasLost = false;
+    return lost;
 }
 
 void Key_BeginReadText(const char* Text)

@@ -13,6 +13,8 @@
 //   <ms> text <UTF-8 text to the end of the line>
 //   <ms> screenshot <path.png> (the logical picture of the first frame drawn
 //                               at or after that time; path from the working folder)
+//   <ms> focuslost             (the window loses the keyboard, as when the
+//                               player switches windows)
 //   <ms> quit                  (as KE_Quit)
 //
 // A script without quit quits 1000 ms after its last line. A bad line is
@@ -29,7 +31,7 @@
 
 #include "core.h"
 
-enum KCommandKind { KEYDOWN, KEYUP, MOUSEMOVE, BUTTONDOWN, BUTTONUP, WHEELUP, WHEELDOWN, TEXT, SCREENSHOT, QUIT };
+enum KCommandKind { KEYDOWN, KEYUP, MOUSEMOVE, BUTTONDOWN, BUTTONUP, WHEELUP, WHEELDOWN, TEXT, SCREENSHOT, QUIT, FOCUSLOST };
 
 struct KCommand {
     int64_t TimeUs;
@@ -118,10 +120,10 @@ static bool ParseCommand(const char* Line, int64_t MinMs, int64_t* Ms)
         if (!ReadInt(&r, 0, 2, &a) || !AtEnd(&r))
             return false;
         Add(*Ms, word == "buttondown" ? BUTTONDOWN : BUTTONUP, (int32_t)a);
-    } else if (word == "wheelup" || word == "wheeldown" || word == "quit") {
+    } else if (word == "wheelup" || word == "wheeldown" || word == "quit" || word == "focuslost") {
         if (!AtEnd(&r))
             return false;
-        Add(*Ms, word == "wheelup" ? WHEELUP : word == "wheeldown" ? WHEELDOWN : QUIT);
+        Add(*Ms, word == "wheelup" ? WHEELUP : word == "wheeldown" ? WHEELDOWN : word == "quit" ? QUIT : FOCUSLOST);
     } else if (word == "text") {
         Add(*Ms, TEXT, 0, 0, Rest(&r));
     } else if (word == "screenshot") {
@@ -225,6 +227,11 @@ void K_ScriptRunNext(bool Input)
     case TEXT: K_TextEvent(c.Text.c_str()); break;
     case SCREENSHOT: PendingShots.push_back(c.Text); break;
     case QUIT: KE_Quit(); break;
+    case FOCUSLOST:
+        // The keys held go with the focus: the next keydown is a new press.
+        memset(ScriptKeyDown, 0, sizeof ScriptKeyDown);
+        K_FocusLost();
+        break;
     }
 }
 

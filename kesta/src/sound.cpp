@@ -21,6 +21,7 @@ struct TChannel {
     TSound* Sound;   // the sound of the channel's last play
     int32_t Id;
     bool Panned;
+    int32_t Volume;  // as the program asked, before the master volume
 };
 
 static std::vector<TSound*> Sounds;  // every sound loaded; the engine owns them
@@ -31,6 +32,11 @@ static int32_t NextId = 1;
 static Mix_Music* Music = nullptr;
 static SDL_RWops* MusicFile = nullptr;  // the music streams from it; closed after the music is freed
 static bool MusicRepeat = false;
+// The player's volumes, in per cent, over every volume the program asks
+// for; and who holds the sound: the program (Snd_PauseAll) or a replay's
+// viewer (K_SoundPause).
+static int32_t EffectsPercent = 100, MusicPercent = 100;
+static bool ProgramPaused = false, ViewerPaused = false;
 
 bool Snd_Init(void)
 {
@@ -49,6 +55,7 @@ bool Snd_Init(void)
     }
     Mix_AllocateChannels(CHANNELS);
     Open = true;
+    Mix_VolumeMusic(MIX_MAX_VOLUME * MusicPercent / 100);
     return true;
 }
 
@@ -105,19 +112,33 @@ void K_SoundShutdown(void)
         c = TChannel{};
     Open = false;
     Tried = false;
+    EffectsPercent = MusicPercent = 100;
+    ProgramPaused = ViewerPaused = false;
 }
 
-void K_SoundPause(bool Paused)
+static void HoldOrGoOn(void)
 {
     if (!Open)
         return;
-    if (Paused) {
+    if (ProgramPaused || ViewerPaused) {
         Mix_Pause(-1);
         Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
         Mix_ResumeMusic();
     }
+}
+
+void K_SoundPause(bool Paused)
+{
+    ViewerPaused = Paused;
+    HoldOrGoOn();
+}
+
+void Snd_PauseAll(bool Paused)
+{
+    ProgramPaused = Paused;
+    HoldOrGoOn();
 }
 
 int32_t K_MixVolume(int32_t Volume)
@@ -128,6 +149,39 @@ int32_t K_MixVolume(int32_t Volume)
         return 0;
     // Hundredths of a decibel: 20 dB is a tenfold amplitude.
     return (int32_t)lround(MIX_MAX_VOLUME * pow(10.0, Volume / 2000.0));
+}
+
+static int32_t ClampPercent(int32_t Percent)
+{
+    return Percent < 0 ? 0 : Percent > 100 ? 100 : Percent;
+}
+
+// The mixer's volume of a play the program asked Volume for.
+static int32_t ChannelVolume(int32_t Volume)
+{
+    return K_MixVolume(Volume) * EffectsPercent / 100;
+}
+
+static void SetChannelVolume(int32_t Channel, int32_t Volume)
+{
+    Channels[Channel].Volume = Volume;
+    Mix_Volume(Channel, ChannelVolume(Volume));
+}
+
+// Plays that sound now take the new volume at once.
+void Snd_SetMasterVolume(int32_t Percent)
+{
+    EffectsPercent = ClampPercent(Percent);
+    for (int32_t c = 0; c < CHANNELS && Open; c++)
+        if (Channels[c].Sound != nullptr)
+            Mix_Volume(c, ChannelVolume(Channels[c].Volume));
+}
+
+void Media_SetMasterVolume(int32_t Percent)
+{
+    MusicPercent = ClampPercent(Percent);
+    if (Open)
+        Mix_VolumeMusic(MIX_MAX_VOLUME * MusicPercent / 100);
 }
 
 static bool Sounding(int32_t Channel, const TSound* Sound)
@@ -210,7 +264,7 @@ int32_t Snd_Play(PSound Sound, int32_t Pan, int32_t Volume, int32_t, bool Loop)
     const int32_t c = ChannelFor(Sound);
     if (c < 0)
         return 0;
-    Mix_Volume(c, K_MixVolume(Volume));
+    SetChannelVolume(c, Volume);
     SetPan(c, Pan);
     if (Mix_PlayChannel(c, Sound->Chunk, Loop ? -1 : 0) < 0)
         return 0;
@@ -223,7 +277,7 @@ void Snd_ChangeParam(PSound Sound, int32_t ID, int32_t Pan, int32_t Volume, int3
 {
     for (int32_t c = 0; c < CHANNELS && Open && Sound != nullptr; c++)
         if (Sounding(c, Sound) && (ID == 0 || Channels[c].Id == ID)) {
-            Mix_Volume(c, K_MixVolume(Volume));
+            SetChannelVolume(c, Volume);
             SetPan(c, Pan);
         }
 }

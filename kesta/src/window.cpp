@@ -368,10 +368,8 @@ static void PumpEvents(void)
                 ViewerEnded = true;
             Quit = true;
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            if (!Scripted && !Replaying) {
-                K_DemoFocusLost();
-                K_ReleaseAll();
-            }
+            if (!Scripted && !Replaying)
+                K_FocusLost();
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
             // Alt+Enter belongs to the window; the program never sees it.
             if (!e.key.repeat)
@@ -626,6 +624,22 @@ void KE_ChangeScreenOptions(int32_t Width, int32_t Height, int32_t, int32_t Full
     }
     StartFullscreen = Fullscreen != 0;
     Resizable = ResizableWindow != 0;
+}
+
+// Before the window opens: how it opens. Alt+Enter changes it too, so the
+// window's own state is the answer.
+void KE_SetFullscreen(bool Fullscreen)
+{
+    StartFullscreen = Fullscreen;
+    if (Window != nullptr)
+        SDL_SetWindowFullscreen(Window, Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool KE_GetFullscreen(void)
+{
+    if (Window == nullptr)
+        return StartFullscreen;
+    return (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void KE_ShowCursor(bool Show)

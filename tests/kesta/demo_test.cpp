@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "kesta_fixture.h"
 
 namespace {
@@ -457,7 +459,7 @@ TEST_F(Demo, FilesThatAreNoWholeRecordingAreRefusedWithAReason)
     const std::string good = Bytes("run.demo");
     ASSERT_GE(Blocks(good).size(), 3u);
     std::string otherVersion = good, badHeader = good;
-    otherVersion[8] = 2;
+    otherVersion[8] = 3;
     badHeader[13] ^= 0x40;   // the seed, under the header's CRC
     const struct {
         const char* Name;
@@ -466,7 +468,7 @@ TEST_F(Demo, FilesThatAreNoWholeRecordingAreRefusedWithAReason)
     } cases[] = {
         {"empty", "", "is not a recording"},
         {"text", "just some words that are not a recording at all", "is not a recording"},
-        {"version", otherVersion, "has format version 2; this game replays version 1"},
+        {"version", otherVersion, "has format version 3; this game replays versions 1 to 2"},
         {"header", badHeader, "is damaged"},
         {"header cut", good.substr(0, 20), "is cut short"},
         {"no blocks", good.substr(0, Blocks(good)[0]), "holds no play"},
@@ -517,6 +519,96 @@ TEST_F(Demo, ARecordingCutOrDamagedMidwayPlaysItsIntactPartThenSaysSo)
         ASSERT_LT(replayed.size(), recorded.size());
         EXPECT_EQ(replayed, std::vector<std::string>(recorded.begin(), recorded.begin() + (long)replayed.size()));
     }
+}
+
+// ---------------------------------------------------------------- outside decisions and the focus
+
+// A program that asks after the focus every tick, as the game does to pause,
+// and on tick 5 takes a decision from outside the recording (a file of the
+// player's, which the replaying machine may not have).
+bool Outside = false;
+void DecidingTick()
+{
+    Ticks++;
+    std::string e = "t" + std::to_string(Ticks) + " F" + std::to_string(KE_FocusLost());
+    if (Ticks == 5)
+        e += " D" + std::to_string(KE_Recorded(Outside));
+    e += " A" + std::to_string(Key_Down('A')) + std::to_string(Key_Press('A'));
+    Log.push_back(e);
+}
+
+class Deciding : public Demo {
+protected:
+    // A fresh engine with this program alone.
+    void Start(bool Decides)
+    {
+        unsetenv("KESTA_SCRIPT");
+        K_Reset();
+        Log.clear();
+        Ticks = Frames = 0;
+        Outside = Decides;
+        Timer_Create(DecidingTick, 10, 4);
+    }
+};
+
+TEST_F(Deciding, AReplayTakesTheRecordedDecisionAndSeesTheFocusLostAtTheSameCall)
+{
+    for (bool decided : {true, false}) {
+        SCOPED_TRACE(decided);
+        Start(decided);
+        const std::vector<std::string> recorded = Record("0 keydown 65\n25 focuslost\n60 tap 65\n100 quit\n");
+        // The loss came between ticks 2 and 3: once, with the held key gone;
+        // a press after it is a new press.
+        ASSERT_GE(recorded.size(), 9u);
+        EXPECT_EQ(recorded[0], "t1 F0 A11");
+        EXPECT_EQ(recorded[1], "t2 F0 A10");
+        EXPECT_EQ(recorded[2], "t3 F1 A00");
+        EXPECT_EQ(recorded[3], "t4 F0 A00");
+        EXPECT_EQ(recorded[4], "t5 F0 D" + std::to_string(decided) + " A00");
+        EXPECT_EQ(recorded[5], "t6 F0 A11");
+
+        // The replaying machine would decide the other way: the recording wins.
+        Start(!decided);
+        ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+        RunScript("100000000 quit\n");
+        EXPECT_EQ(KE_ReplayError(), nullptr) << KE_ReplayError();
+        EXPECT_EQ(Log, recorded);
+    }
+}
+
+// The header with another version, its CRC made right.
+std::string WithVersion(std::string File, uint8_t Version)
+{
+    File[8] = (char)Version;
+    const size_t size = (uint8_t)File[10] | (size_t)(uint8_t)File[11] << 8;
+    const uint32_t crc = (uint32_t)crc32(0, (const Bytef*)File.data(), (uInt)(size - 4));
+    for (int i = 0; i < 4; i++)
+        File[size - 4 + i] = (char)(crc >> (8 * i));
+    return File;
+}
+
+TEST_F(Deciding, VersionOneFilesStillReplayButCannotHoldADecision)
+{
+    // Written as version 2; without a decision in it, it is a version 1 file.
+    Start(false);
+    const std::vector<std::string> plain = Record("60 tap 65\n100 quit\n");
+    EXPECT_EQ(Bytes("run.demo")[8], 2);
+    Write("run.demo", WithVersion(Bytes("run.demo"), 1));
+    Start(false);
+    ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+    RunScript("100000000 quit\n");
+    EXPECT_EQ(KE_ReplayError(), nullptr) << KE_ReplayError();
+    EXPECT_EQ(Log, plain);
+
+    // A version 1 file that holds one is no file that version wrote.
+    Start(true);
+    Record("60 tap 65\n100 quit\n");
+    Write("run.demo", WithVersion(Bytes("run.demo"), 1));
+    Start(true);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("is damaged after 0:00"), std::string::npos) << err;
 }
 
 // ---------------------------------------------------------------- writing

@@ -40,6 +40,25 @@ TEST_F(Input, KeyPressIsLatchedUntilChecked)
     EXPECT_TRUE(Key_Press(27));
 }
 
+TEST_F(Input, LosingTheFocusDropsWhatIsHeldAndIsToldOnceHoweverLate)
+{
+    K_KeyEvent(65, true, false);
+    K_ButtonEvent(1, true);
+    EXPECT_FALSE(KE_FocusLost());
+    K_FocusLost();
+    EXPECT_FALSE(Key_Down(65));
+    EXPECT_FALSE(Key_Press(65));
+    EXPECT_FALSE(Mouse_Down(1));
+    // Frames and time pass unread: unlike a key's press, it never goes stale.
+    for (int i = 0; i < 10; i++)
+        K_InputFrameDrawn(K_NowUs() + 1000000 * (i + 1));
+    EXPECT_TRUE(KE_FocusLost());
+    EXPECT_FALSE(KE_FocusLost());
+    // Dropping what is held for another reason is no lost focus.
+    K_ReleaseAll();
+    EXPECT_FALSE(KE_FocusLost());
+}
+
 TEST_F(Input, OutOfRangeKeysAndButtonsAnswerFalse)
 {
     EXPECT_FALSE(Key_Down(-1));

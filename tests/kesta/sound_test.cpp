@@ -168,6 +168,63 @@ TEST_F(Sound, MissingMusicDoesNothing)
     Media_Stop();
 }
 
+// The mixer's volume of the one channel playing now (-1: none plays).
+int32_t PlayingVolume(void)
+{
+    for (int32_t c = 0; c < 128; c++)
+        if (Mix_Playing(c))
+            return Mix_Volume(c, -1);
+    return -1;
+}
+
+TEST_F(Sound, ThePlayersVolumesScaleWhatTheProgramAsksForAtOnce)
+{
+    PSound loop = Snd_LoadFromFile(Write("loop.wav", Wav(3)).c_str(), 1);
+    Snd_Play(loop, 0, -500, 0, true);
+    EXPECT_EQ(PlayingVolume(), 72);
+    const struct {
+        const char* What;
+        void (*Do)(PSound);
+        int32_t Volume;
+    } steps[] = {
+        {"half the effects", [](PSound) { Snd_SetMasterVolume(50); }, 36},
+        {"the program's own change", [](PSound S) { Snd_ChangeParam(S, 0, 0, 0, 0); }, 64},
+        {"a new play", [](PSound S) { Snd_Play(S, 0, 0, 0, true); }, 64},
+        {"past the top", [](PSound) { Snd_SetMasterVolume(150); }, 128},
+        {"below nothing", [](PSound) { Snd_SetMasterVolume(-5); }, 0},
+    };
+    for (const auto& s : steps) {
+        s.Do(loop);
+        EXPECT_EQ(PlayingVolume(), s.Volume) << s.What;
+    }
+    Media_SetMasterVolume(25);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    // The loop's end forgets them.
+    K_SoundShutdown();
+    ASSERT_TRUE(Snd_Init());
+    EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+}
+
+TEST_F(Sound, TheProgramsHoldAndTheViewersHoldEachKeepEverySoundStill)
+{
+    Snd_Play(Snd_LoadFromFile(Write("loop.wav", Wav(3)).c_str(), 1), 0, 0, 0, true);
+    Media_Play((std::string(GAME_DIR) + "/Data/Sound/game.ogg").c_str(), true);
+    auto held = [] { return Mix_Paused(-1) == 1 && Mix_PausedMusic() == 1; };
+    auto going = [] { return Mix_Paused(-1) == 0 && Mix_PausedMusic() == 0 && Mix_PlayingMusic(); };
+    ASSERT_TRUE(going());
+    Snd_PauseAll(true);
+    EXPECT_TRUE(held());
+    K_SoundPause(true);
+    Snd_PauseAll(false);
+    EXPECT_TRUE(held()) << "the viewer still holds them";
+    Snd_PauseAll(true);
+    K_SoundPause(false);
+    EXPECT_TRUE(held()) << "the program still holds them";
+    Snd_PauseAll(false);
+    EXPECT_TRUE(going());
+    Media_Stop();
+}
+
 TEST(SoundVolume, HundredthsOfADecibelToMixerVolume)
 {
     const struct {

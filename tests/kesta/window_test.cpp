@@ -51,6 +51,51 @@ TEST(Letterbox, CursorMapsBackToLogicalPixels)
 
 class WindowSystem : public KestaTest {};
 
+std::vector<std::string> Seen;
+
+std::string Mode(void)
+{
+    return KE_GetFullscreen() ? "full" : "window";
+}
+
+// The player's Alt+Enter, as the window system delivers it.
+void PressAltEnter(void)
+{
+    SDL_Event e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.keysym.mod = KMOD_LALT;
+    e.key.windowID = K_WindowId;
+    SDL_PushEvent(&e);
+}
+
+void FullscreenInit(void)
+{
+    Seen.push_back("init " + Mode());
+    KE_SetFullscreen(false);
+    Seen.push_back("set " + Mode());
+    PressAltEnter();
+}
+
+void FullscreenFrame(void)
+{
+    if (Seen.size() < 3)
+        Seen.push_back("frame " + Mode());
+}
+
+TEST_F(WindowSystem, FullscreenAsSetBeforeTheWindowOpensThenAsTheWindowIs)
+{
+    Seen.clear();
+    EXPECT_EQ(Mode(), "window");
+    KE_SetFullscreen(true);
+    EXPECT_EQ(Mode(), "full");
+    KE_RegProcedure(KE_PROC_INIT, FullscreenInit);
+    KE_RegProcedure(KE_PROC_DRAW, FullscreenFrame);
+    RunScript("100 quit\n");
+    // Opened full screen, set back to a window, and Alt+Enter's change answered too.
+    EXPECT_EQ(Seen, (std::vector<std::string>{"init full", "set window", "frame full"}));
+}
+
 TEST_F(WindowSystem, CursorAndRectangleAreInLogicalPixels)
 {
     SDL_Event motion = {};

@@ -26,6 +26,8 @@ std::set<int32_t> HeldKeys, PressedKeys, HeldButtons;
 int32_t WheelUps = 0, WheelDowns = 0;
 int32_t CursorX = 0, CursorY = 0;
 bool QuitCalled = false;
+bool FocusWasLost = false;
+bool Fullscreen = false;
 std::string Clipboard;
 bool ClipboardHasText = false;
 float TextWidthPerByte = 10.0f;
@@ -213,6 +215,28 @@ void F_Snd_Stop(PSound S) { Log("Snd_Stop", (const void*)S); }
 void F_Media_Play(const char* FileName, bool Repeat) { Log("Media_Play", FileName, Repeat); }
 void F_Media_Stop(void) { Log("Media_Stop"); }
 void F_Media_Replay(void) { Log("Media_Replay"); }
+void F_Snd_PauseAll(bool Paused) { Log("Snd_PauseAll", Paused); }
+void F_Snd_SetMasterVolume(int32_t Percent) { Log("Snd_SetMasterVolume", Percent); }
+void F_Media_SetMasterVolume(int32_t Percent) { Log("Media_SetMasterVolume", Percent); }
+void F_KE_SetFullscreen(bool On)
+{
+    Log("KE_SetFullscreen", On);
+    Fullscreen = On;
+}
+bool F_KE_GetFullscreen(void) { return Fullscreen; }
+// Not recorded: asked every tick, like a clock.
+bool F_KE_FocusLost(void)
+{
+    const bool lost = FocusWasLost;
+    FocusWasLost = false;
+    return lost;
+}
+// No recording here: the live answer.
+bool F_KE_Recorded(bool Live)
+{
+    Log("KE_Recorded", Live);
+    return Live;
+}
 bool F_Key_Down(int32_t Key)
 {
     Log("Key_Down", Key);
@@ -328,6 +352,8 @@ void Rec_Install(void)
     WheelUps = WheelDowns = 0;
     CursorX = CursorY = 0;
     QuitCalled = false;
+    FocusWasLost = false;
+    Fullscreen = false;
     StartError.clear();
     Clipboard.clear();
     ClipboardHasText = false;
@@ -396,6 +422,14 @@ void Rec_HoldButton(int32_t Button, bool Held)
         HeldButtons.erase(Button);
 }
 void Rec_WheelUp(void) { WheelUps++; }
+void Rec_LoseFocus(void)
+{
+    HeldKeys.clear();
+    PressedKeys.clear();
+    HeldButtons.clear();
+    FocusWasLost = true;
+}
+void Rec_SetFullscreen(bool On) { Fullscreen = On; }
 void Rec_WheelDown(void) { WheelDowns++; }
 void Rec_SetCursor(int32_t X, int32_t Y)
 {

@@ -48,6 +48,11 @@ void Rec_HoldKey(int32_t Key, bool Held = true);
 void Rec_PressKey(int32_t Key);       // Key_Press answers true once, then the latch clears
 void Rec_HoldButton(int32_t Button, bool Held = true);
 void Rec_WheelUp(void);
+// The window loses the keyboard: held keys, buttons and presses go, and
+// KE_FocusLost answers true once.
+void Rec_LoseFocus(void);
+// What KE_GetFullscreen answers, as if Alt+Enter had changed it.
+void Rec_SetFullscreen(bool On);
 void Rec_WheelDown(void);
 void Rec_SetCursor(int32_t X, int32_t Y);
 // Typing into the engine's text input: the text goes where the engine's
