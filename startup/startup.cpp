@@ -5,7 +5,6 @@
 #include "startup.h"
 
 #include <errno.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -21,6 +20,7 @@
 #include "kesta_bind.h"
 #include "level.h"
 #include "platform.h"
+#include "profile.h"
 #include "scene.h"
 #include "screen.h"
 #include "world_hash.h"
@@ -88,36 +88,13 @@ static bool ParseCommandLine(int Argc, char** Argv)
     return RecordPath[0] == 0 || PlayPath[0] == 0;
 }
 
-// Makes every missing folder of Path (which must be absolute).
-static void MakeFolders(char* Path)
-{
-    for (char* p = Path + 1; *p != 0; p++) {
-        if (*p != '/')
-            continue;
-        *p = 0;
-        mkdir(Path, 0755);
-        *p = '/';
-    }
-    mkdir(Path, 0755);
-}
-
-// $XDG_DATA_HOME/nightshaft/last.demo, or ~/.local/share/nightshaft/last.demo.
-// The folder is made when missing; a relative XDG_DATA_HOME is ignored, as the
-// XDG rules ask.
+// The last game goes beside the best runs, its folder made when missing; a
+// folder that cannot be made is the engine's to name, as a recording it
+// cannot write.
 static bool DefaultRecordPath(char* Out)
 {
-    const char* data = getenv("XDG_DATA_HOME");
-    const char* home = getenv("HOME");
-    char folder[PATH_MAX];
-    int n = -1;
-    if (data != nullptr && data[0] == '/')
-        n = snprintf(folder, sizeof folder, "%s/nightshaft", data);
-    else if (home != nullptr && home[0] == '/')
-        n = snprintf(folder, sizeof folder, "%s/.local/share/nightshaft", home);
-    if (n < 0 || (size_t)n >= sizeof folder)
-        return false;
-    MakeFolders(folder);
-    return (size_t)snprintf(Out, PATH_MAX, "%s/last.demo", folder) < PATH_MAX;
+    MakeProfileFolder(FolderData);
+    return ProfilePath(FolderData, "last.demo", Out, PATH_MAX);
 }
 
 static void OpenHashLog(void)

@@ -1,0 +1,88 @@
+// The player's own files, kept between runs: the settings under
+// $XDG_CONFIG_HOME/nightshaft/ (else ~/.config/nightshaft/), the best runs and
+// the last game's recording under $XDG_DATA_HOME/nightshaft/ (else
+// ~/.local/share/nightshaft/); a relative XDG value is ignored, as the XDG
+// rules ask.
+//
+// Files are read at start and written whole on change, through a temporary
+// file in the same folder that is renamed into place: a file is the old one
+// or the new one, never a mix. A missing file is the defaults. A damaged, cut
+// or foreign one gives the defaults too, with one line on standard error, and
+// is kept beside as NAME.bad (NAME.bad.1, ... when that is taken); a file that
+// could not be read, or not be kept aside, is never written over. A folder
+// that cannot be written gives one warning, and the game plays on.
+#pragma once
+#include <limits.h>
+#include <stddef.h>
+#include <stdint.h>
+
+enum TProfileFolder { FolderData = 0, FolderConfig = 1 };
+enum { ProfileFolderCount = 2 };
+
+// "<base>/nightshaft" of Folder; false when neither its XDG variable nor
+// HOME is an absolute path, or the path does not fit.
+bool ProfileFolder(TProfileFolder Folder, char* Out, size_t Size);
+// The path of the file Name in Folder (the folder is not made).
+bool ProfilePath(TProfileFolder Folder, const char* Name, char* Out, size_t Size);
+// Makes Folder and every missing folder above it; false when it is not there after.
+bool MakeProfileFolder(TProfileFolder Folder);
+
+// One of the player's files, as its reader left it.
+struct TProfileFile {
+    TProfileFolder Folder;
+    const char* Name;       // within the folder: "settings.ini"
+    const char* What;       // for messages: "settings"
+    char Path[PATH_MAX];    // empty: no folder, so nothing is read or written
+    bool Writable;          // false: it could not be read or kept aside, so it is left alone
+};
+
+enum TReadResult {
+    ReadMissing,    // no file: the defaults, nothing said
+    ReadOk,         // Buffer holds it, zero-terminated
+    ReadRefused,    // unreadable or far too large: said, the defaults, and left alone or kept aside
+};
+
+// Finds the file's path in its folder and reads it whole into Buffer (at most
+// Capacity - 1 bytes, then a zero).
+TReadResult ReadProfileFile(TProfileFile& File, char* Buffer, size_t Capacity, size_t* Length);
+// The file read is damaged, cut or foreign (Why says how): one line, and the
+// file is kept aside under the first free NAME.bad name.
+void SetAsideDamaged(TProfileFile& File, const char* Why);
+// Writes the file whole and safely; false (and one warning for its folder
+// per run) when it cannot be.
+bool WriteProfileFile(TProfileFile& File, const char* Bytes, size_t Length);
+
+// While true nothing is written or renamed: a replay shows a game, it keeps none.
+extern bool ProfileReadOnly;
+// Forgets the folder warnings given so far, as at program start (for tests).
+void ResetProfileWarnings(void);
+
+// ---------------------------------------------------------------- the files' text
+
+// Lines of a file's text, each ended by "\n" ("\r\n" too); a last line
+// without its end means a file cut short.
+struct TLineReader {
+    const char* At;
+    const char* End;
+    int32_t Number;         // of the line last read, from 1
+};
+// The next line without its end; false at the end of the text, or with
+// *Cut set when the text ends inside a line.
+bool NextLine(TLineReader& Reader, const char** Line, size_t* Length, bool* Cut);
+// A reader's refusal: Why says what is wrong, in which line when Line is
+// not 0. Answers false.
+bool RefuseText(char* Why, size_t WhySize, int32_t Line, const char* What);
+// A whole number of 1 to 10 digits, no sign, at most Max.
+bool ParseNumber(const char* Text, size_t Length, int32_t Max, int32_t* Out);
+
+// Names are kept in code page 1251, at most NameLength characters, each a
+// printable one, with no space at either end. In files they are UTF-8.
+enum { NameLength = 16 };
+typedef char TName[NameLength + 1];
+// A name from a typed or pasted text: control characters become spaces, the
+// spaces at either end go, the rest is cut to NameLength; false when nothing is left.
+bool TidyName(const char* Text, TName Out);
+// A name from a file's UTF-8: false unless it is exactly a tidy name.
+bool NameFromUtf8(const char* Text, size_t Length, TName Out);
+// The UTF-8 of a name (Out holds at least 3 * NameLength + 1 bytes).
+void NameToUtf8(const TName Name, char* Out, size_t Size);
