@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "cp1251.h"
+#include "scores.h"
+#include "settings.h"
 
 bool ProfileReadOnly = false;
 
@@ -19,6 +21,16 @@ void ResetProfileWarnings(void)
 {
     for (bool& warned : WarnedFolder)
         warned = false;
+}
+
+void ResetProfile(void)
+{
+    SettingsFile.Path[0] = ScoresFile.Path[0] = 0;
+    SettingsFile.Writable = ScoresFile.Writable = false;
+    Settings = DefaultSettings;
+    Scores = TScoreTable{};
+    ProfileReadOnly = false;
+    ResetProfileWarnings();
 }
 
 // ---------------------------------------------------------------- folders

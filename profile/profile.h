@@ -56,6 +56,9 @@ bool WriteProfileFile(TProfileFile& File, const char* Bytes, size_t Length);
 extern bool ProfileReadOnly;
 // Forgets the folder warnings given so far, as at program start (for tests).
 void ResetProfileWarnings(void);
+// Everything here as at program start: no file found yet (so none is
+// written), the default settings, an empty table, writing allowed, no warning given.
+void ResetProfile(void);
 
 // ---------------------------------------------------------------- the files' text
 

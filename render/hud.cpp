@@ -30,7 +30,7 @@ static void DrawBar(float X, float Y, float W, float H, long double Value, long 
 }
 
 // The panel is drawn before the key is read, so the frame that uses the last
-// medkit still shows it.
+// medkit still shows it. Held play takes no medkit.
 void DrawMedkitPanel(void)
 {
     if (Player.Medkits <= 0)
@@ -40,7 +40,7 @@ void DrawMedkitPanel(void)
     GUI_DrawPanel(128, 652, 520, 32, 32);
     SSprite_Draw(TexMedkit, 660, 528, 48, 48, 255, 0, 1);
     GUI_DrawText(count, true, 682, 544, 255);
-    if (Key_Press(KeyM))
+    if (!Paused && Key_Press(KeyM))
         UseMedkit();
 }
 

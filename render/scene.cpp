@@ -14,6 +14,7 @@
 #include "items.h"
 #include "kesta_bind.h"
 #include "level.h"
+#include "options.h"
 #include "player.h"
 #include "screen.h"
 #include "screens.h"
@@ -275,9 +276,21 @@ static void DrawPlay(void)
     DrawGrenades();
 }
 
+// The system's pointer on the screens a mouse works on; in play the aiming
+// mark takes its place.
+static void ShowPointerFor(int32_t State)
+{
+    static bool shown = false;
+    const bool wanted = State == StateOptions || State == StateGameOver;
+    if (wanted != shown)
+        KE_ShowCursor(wanted);
+    shown = wanted;
+}
+
 void GameDraw(void)
 {
     GUI_Update();
+    ShowPointerFor(GameState);
     switch (GameState) {
     case StateIntro:
         DrawIntro();
@@ -290,9 +303,15 @@ void GameDraw(void)
         break;
     case StatePlay:
         DrawPlay();
+        if (Paused)
+            DrawPause();
+        break;
+    case StateOptions:
+        DrawOptions();
         break;
     default:
         break;
     }
+    KeepSettings();
     GUI_Draw();
 }

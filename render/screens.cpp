@@ -3,30 +3,46 @@
 #include <stdio.h>
 
 #include "assets.h"
+#include "best_runs.h"
 #include "cp1251.h"
-#include "fpu.h"
 #include "flow.h"
+#include "fpu.h"
+#include "game_init.h"
 #include "gui.h"
 #include "kesta_bind.h"
 #include "keys.h"
 #include "screen.h"
+#include "scoring.h"
 #include "u_const.h"
 #include "world.h"
 
-enum {
-    TitleColour = 0xFFFFFF,
-    PromptColour = 0x51F0FF,
-};
-
 static constexpr int32_t LogoSize = 256;
 
-static const float FontScale = 0.8f;
+enum {
+    TitleY = 150,
+    PromptY = 430,          // above the band the HUD fills in play
+    BestBesideX = 570,      // right of the longest description
+    OptionsHintY = 190,     // between the title and the first row
+    PauseWordY = 230,
+    PauseKeysY = 300,
+    PauseDim = 150,         // alpha of the black laid over the frozen frame
+};
+static constexpr float PauseWordScale = 1.6f;
 
-// White, centred across the screen at y 150.
-static void DrawTitle(const char* Title)
+void DrawCentredText(const char* Text, float Y, float Scale, int32_t Colour)
 {
-    const float w = Text_GetWidth(GameFont, Title, FontScale, 0);
-    Text_Draw(GameFont, ScreenWidth / 2 - w / 2, 150, Title, FontScale, 0, 255, TitleColour);
+    const float w = Text_GetWidth(GameFont, Text, Scale, 0);
+    Text_Draw(GameFont, ScreenWidth / 2 - w / 2, Y, Text, Scale, 0, 255, Colour);
+}
+
+void DrawTitle(const char* Title)
+{
+    DrawCentredText(Title, TitleY, TitleScale, TitleColour);
+}
+
+void DrawPrompt(const char* Prompt)
+{
+    DrawCentredText(Prompt, PromptY, TitleScale, PromptColour);
 }
 
 // The logo in the middle of the screen.
@@ -36,40 +52,72 @@ void DrawIntro(void)
 }
 
 // Every row is drawn and every digit read, so with several keys held the
-// highest wins; play shows from the next frame.
+// highest wins; play shows from the next frame. O opens the options.
 void DrawChoice(void)
 {
     DrawTitle("Choose Your Destiny");
+    GUI_DrawText(CP1251("O — настройки"), true, ScreenWidth / 2, OptionsHintY, 255);
     for (int32_t i = 1; i <= DifficultyCount; i++) {
         const float y = (float)(150 + 70 * i);
         char prompt[32];
         snprintf(prompt, sizeof prompt, "%s%d", CP1251("Нажмите "), i);
         ASprite_Draw(TexDifficulty, 266, y, DifficultyFramePixels, DifficultyFramePixels, i, 255, 0, 1);
         GUI_DrawText(Difficulties[i - 1].Description, false, 334, y, 255);
-        Text_Draw(GameFont, 334, y + 32, prompt, FontScale, 0, 255, PromptColour);
+        Text_Draw(GameFont, 334, y + 32, prompt, TitleScale, 0, 255, PromptColour);
+        DrawBestBeside(i, BestBesideX, y);
         if (Key_Down(KeyDigit0 + i))
             StartPlay(i);
     }
+    if (GameState == StateChoice && Key_Press(KeyO))
+        GameState = StateOptions;
 }
 
-// No shot fired means no accuracy to speak of: 0 rather than 0/0.
-static int32_t Accuracy(void)
-{
-    if (Stats.ShotsFired == 0)
-        return 0;
-    return Round((long double)Stats.Hits / Stats.ShotsFired * 100);
-}
-
-void DrawGameOver(void)
+static void DrawStatistics(void)
 {
     char text[512];
-    DrawTitle(CP1251("Вы были сьедены! GAME OVER"));
     snprintf(text, sizeof text, "%s%d\r%s%d\r%s%d\r%s%d\r%s%d\r%s%d\r",
              CP1251("Патронов выстрелели: "), Stats.ShotsFired,
              CP1251("Гранат кинуто: "), Stats.GrenadesThrown,
              CP1251("Зомби убито: "), Stats.ZombiesKilled,
              CP1251("В том числе боссов: "), Stats.BossesKilled,
              CP1251("Из них хэдшотом: "), Stats.Headshots,
-             CP1251("Точность попаданий(%): "), Accuracy());
+             CP1251("Точность попаданий(%): "), RunAccuracy());
     GUI_DrawText(text, false, 320, 200, 255);
+}
+
+// The first frame of the screen puts the run among the best. Enter is read
+// in every frame, so that a press in the screen's first second (a key
+// meant for play) never counts later: after it, Enter gives the run its
+// name, or starts a new game.
+void DrawGameOver(void)
+{
+    if (!RunFiled) {
+        FileRun();
+        if (NamingRun)
+            OfferName();
+    }
+    DrawTitle(CP1251("Вы были сьедены! GAME OVER"));
+    DrawStatistics();
+    if (NamingRun) {
+        DrawNameEntry();
+        DrawPrompt(CP1251("Enter — запомнить имя, Esc — выход"));
+    } else {
+        DrawBestRuns(Player.Difficulty, RunRank());
+        DrawPrompt(CP1251("Enter — играть снова, Esc — выход"));
+    }
+    const bool enter = Key_Press(KeyEnter);
+    if (!enter || GameOverTicks < GameOverWait)
+        return;
+    if (NamingRun)
+        NameEntered();
+    else
+        NewGame();
+}
+
+// The frozen world dimmed, the word and the keys over it.
+void DrawPause(void)
+{
+    Pr2D_Rect(0, 0, ScreenWidth, ScreenHeight, 0x000000, PauseDim, 1);
+    DrawCentredText(CP1251("Пауза"), PauseWordY, PauseWordScale, TitleColour);
+    DrawCentredText(CP1251("P — продолжить, Esc — выход"), PauseKeysY, TitleScale, PromptColour);
 }

@@ -1,6 +1,29 @@
-// The full screens of the states other than play: intro, difficulty choice, game over.
+// The full screens of the states other than play (intro, difficulty choice,
+// game over, options) and the picture of held play.
 #pragma once
+#include <stdint.h>
 
 void DrawIntro(void);
-void DrawChoice(void);      // with the digit keys that start play
-void DrawGameOver(void);
+void DrawChoice(void);      // with the digit keys that start play, and O for the options
+void DrawGameOver(void);    // with the run put among the best, its name, and Enter for a new game
+void DrawPause(void);       // over the frozen play frame
+void DrawOptions(void);     // options.cpp
+
+// The game font's texts: white titles, yellow prompts, centred across the screen.
+enum { TitleColour = 0xFFFFFF, PromptColour = 0x51F0FF };
+constexpr float TitleScale = 0.8f;
+// Text in the game font, its centre on the screen's middle, its top at Y.
+void DrawCentredText(const char* Text, float Y, float Scale, int32_t Colour);
+// The title line of a screen: white, at y 150.
+void DrawTitle(const char* Title);
+// The line that says how to go on, at the foot of a screen.
+void DrawPrompt(const char* Prompt);
+
+// What is drawn under the game-over statistics (runs_table.cpp): the field
+// for the run's name, or the best runs of its difficulty with it marked.
+void OfferName(void);           // the field takes the keyboard, the last name offered
+void DrawNameEntry(void);
+void NameEntered(void);         // the run takes the name typed; the field lets go
+void DrawBestRuns(int32_t Difficulty, int32_t Marked);
+// The best run of a difficulty beside its row of the choice, if there is one.
+void DrawBestBeside(int32_t Difficulty, float X, float Y);

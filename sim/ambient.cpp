@@ -123,15 +123,17 @@ void AgeSmokePuffs(void)
 // Smoke, healing and spawning belong to play: they stop on every other screen.
 void GameTimer64(void)
 {
-    if (GameState != StatePlay)
+    if (GameState != StatePlay || Paused)
         return;
     AgeSmokePuffs();
     HealFromMedkit();
     SpawnZombies();
 }
 
-// The streak window keeps closing on every screen.
+// The streak window keeps closing on every screen, but not while play is held.
 void GameTimer1s(void)
 {
+    if (Paused)
+        return;
     CountComboTimer();
 }

@@ -47,6 +47,23 @@ TPlayStep PlaySteps[] = {
 };
 static_assert(sizeof PlaySteps / sizeof PlaySteps[0] == PlayStepCount, "a play step added or lost: PlayStepCount");
 
+// P and the Pause key each hold play still or let it go on; losing the
+// window's focus holds it too, until the player lets it go on. Sounds and
+// music hold with it.
+static void HoldOrGoOn(bool FocusLost)
+{
+    const bool p = Key_Press(KeyP), pause = Key_Press(KeyPause);
+    bool hold = Paused;
+    if (p || pause)
+        hold = !hold;
+    if (FocusLost)
+        hold = true;
+    if (hold == Paused)
+        return;
+    Paused = hold;
+    Snd_PauseAll(hold);
+}
+
 // Health 0 is still alive; the restored health is what the statistics screen
 // leaves behind, so nothing shows a negative number.
 void CheckGameOver(void)
@@ -81,15 +98,26 @@ static void RunPlaySteps(void)
     }
 }
 
-// The choice screen waits for the frame draw, game over for Escape: neither moves the world.
+// The statistics screen counts its first second, so that a key pressed in
+// play's last moments does not leave it; the choice and options screens wait
+// for the frame draw. Neither moves the world.
 void GameTick(void)
 {
+    // Asked in every state, so that a loss on another screen never holds a
+    // game started later.
+    const bool focusLost = KE_FocusLost();
     switch (GameState) {
     case StateIntro:
         CountIntro();
         break;
     case StatePlay:
-        RunPlaySteps();
+        HoldOrGoOn(focusLost);
+        if (!Paused)
+            RunPlaySteps();
+        break;
+    case StateGameOver:
+        if (GameOverTicks < GameOverWait)
+            GameOverTicks++;
         break;
     default:
         break;

@@ -2,10 +2,12 @@
 
 #include "ambient.h"
 #include "assets.h"
+#include "best_runs.h"
 #include "gui.h"
 #include "kesta_bind.h"
 #include "level.h"
 #include "platform.h"
+#include "profile.h"
 #include "u_const.h"
 #include "world.h"
 
@@ -26,6 +28,25 @@ bool StartLevel(const char* Name)
     return true;
 }
 
+// The pistol in hand, a full clip in it, and nothing else.
+static void GivePistol(void)
+{
+    Player.Inventory[0] = {Weapons[WeaponPistol].ClipSize, 0, WeaponPistol};
+    Player.InventoryCount = 1;
+    Player.Slot = 0;
+}
+
+// Without its map there is no game: say which file is at fault and end the
+// program with a failure code instead of playing in a void.
+static void StartFirstLevel(void)
+{
+    if (StartLevel(FirstLevel))
+        return;
+    MessageBoxA(0, LevelError, "Error", MB_OK | MB_ICONERROR);
+    GameInitFailed = true;
+    KE_Quit();
+}
+
 void GameInit(void)
 {
     Randomize();
@@ -33,19 +54,28 @@ void GameInit(void)
     PlaceRain();
     ScheduleLightning();
     LoadAssets();
-
-    Player.Inventory[0] = {Weapons[WeaponPistol].ClipSize, 0, WeaponPistol};
-    Player.InventoryCount = 1;
+    GivePistol();
     Media_Play("Data/Sound/game.ogg", true);
-    Player.Slot = 0;
+    StartFirstLevel();
+}
 
-    // Without its map there is no game: say which file is at fault and end
-    // the program with a failure code instead of playing in a void.
-    if (!StartLevel(FirstLevel)) {
-        MessageBoxA(0, LevelError, "Error", MB_OK | MB_ICONERROR);
-        GameInitFailed = true;
-        KE_Quit();
+void NewGame(void)
+{
+    Snd_Stop(SndAttack);
+    Snd_Stop(SndRain);
+    ResetWorld();
+    ForgetRun();
+    // The name field, if the last run asked for a name, has done its work.
+    if (GUI_Mode == GUI_ModeEdit) {
+        GUI_Mode = GUI_ModeNone;
+        GUI_ActiveEdit = nullptr;
     }
+    PlaceRain();
+    ScheduleLightning();
+    GivePistol();
+    Media_Replay();
+    StartFirstLevel();
+    GameState = StateChoice;
 }
 
 void ResetGame(void)
@@ -55,5 +85,7 @@ void ResetGame(void)
     ResetTableHandles();
     ResetAssets();
     GUI_Reset();
+    ForgetRun();
+    ResetProfile();
     GameInitFailed = false;
 }

@@ -7,6 +7,14 @@
 // gives the player the pistol, starts the music and loads the level.
 void GameInit(void);
 
+// A new game after the statistics screen, as a fresh program would start
+// it: every list, the player with his pistol, the statistics and the lifts as
+// at start, the level read again from its file (walls shot away and pickups
+// taken come back), the attack music and the rain stopped and the game's
+// music from its start; then the difficulty choice. The assets stay loaded
+// and the random generator goes on. Reads the level file: never from the tick.
+void NewGame(void);
+
 // Set by GameInit when the level could not be loaded: it has shown why and
 // asked the engine to quit, and the program ends with a failure code.
 extern bool GameInitFailed;
@@ -18,5 +26,5 @@ bool StartLevel(const char* Name);
 
 // Everything GameInit fills and every world global back to its program-start
 // value: the world, the map, the tables' handles and frames, the asset
-// handles and the GUI toolkit.
+// handles, the GUI toolkit and the player's files (none found yet).
 void ResetGame(void);

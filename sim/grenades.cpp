@@ -8,6 +8,7 @@
 #include "level.h"
 #include "platform.h"
 #include "player.h"
+#include "scoring.h"
 #include "weapons.h"
 #include "world.h"
 
@@ -65,7 +66,7 @@ static void BlastZombie(TZombie& Z)
 {
     const TZombieClass& zc = ZombieClasses[Z.Class];
     if (Z.Health > 0)
-        Player.Score += Round((long double)Z.Health * zc.ScoreFactor);
+        AddScore(Round((long double)Z.Health * zc.ScoreFactor));
     Z.Health = 0;
     const PTexture parts[4] = {zc.HeadTex, zc.BodyTex, zc.FootTex, zc.HandTex};
     for (int32_t i = 0; i < BlastGibs; i++)

@@ -1,9 +1,23 @@
 #include "scoring.h"
 
+#include "fpu.h"
 #include "u_const.h"
 #include "world.h"
 
 static constexpr long double FloatTextRise = 0.01L;      // tiles a tick: one a second
+
+void AddScore(int32_t Points)
+{
+    Player.Score += Points;
+    Stats.RunScore += Points;
+}
+
+int32_t RunAccuracy(void)
+{
+    if (Stats.ShotsFired == 0)
+        return 0;
+    return Round((long double)Stats.Hits / Stats.ShotsFired * 100);
+}
 
 // The last row's threshold is the end of the road: there is no row past it.
 void CheckLevelUp(void)

@@ -9,6 +9,7 @@
 #include "level.h"
 #include "platform.h"
 #include "player.h"
+#include "scoring.h"
 #include "world.h"
 #include "zombies.h"
 
@@ -271,7 +272,7 @@ static void CountHeadshotStreak(const TZombie& Z)
     if (Player.ComboCount >= StreakLength) {
         Player.ComboCount = 0;
         AddFloatText(MessageStreak, Z.X, (float)(Z.Y - FloatTextOverHead));
-        Player.Score += StreakBonus;
+        AddScore(StreakBonus);
     }
 }
 
@@ -296,7 +297,7 @@ static void Headshot(TBullet& B, int32_t J)
     const long double m = HeadshotBonus(z);
     SpawnGib(true, true, zc.HeadTex, z.X, (float)(z.Y - FigureAnchor - (long double)ZombieHeadPixels / TilePixels));
     B.HitZombie = J;
-    Player.Score += 4 * Round(Weapons[B.Weapon].Damage * m * zc.ScoreFactor);
+    AddScore(4 * Round(Weapons[B.Weapon].Damage * m * zc.ScoreFactor));
     Stats.Hits++;
     Stats.Headshots++;
 }
@@ -360,9 +361,9 @@ static void BodyHit(TBullet& B, int32_t J)
     z.Health -= damage;
     if (wasAlive && z.Health <= 0 && !zc.Ordinary) {
         AddFloatText(MessageBossKill, z.X, (float)(z.Y - FloatTextAtHead));
-        Player.Score += BossKillBonus;
+        AddScore(BossKillBonus);
     }
-    Player.Score += Round((long double)damage * zc.ScoreFactor);
+    AddScore(Round((long double)damage * zc.ScoreFactor));
     if (AttackMusicTimer > AttackFadeLength)
         AttackMusicTimer = AttackMusicLength;
     if (!zc.Ordinary && !z.Enraged)

@@ -34,6 +34,10 @@ int32_t WalkPhase = 0;
 bool PrevFireButton = false;
 bool PrevLiftButton = false;
 int32_t ViewOriginX = 0, ViewOriginY = 0;
+bool Paused = false;
+int32_t GameOverTicks = 0;
+bool RunFiled = false;
+bool NamingRun = false;
 bool ReferenceTick = false;
 
 void PlaySound(PSound Sound)
@@ -117,4 +121,6 @@ void ResetWorld(void)
     PrevFireButton = PrevLiftButton = false;
     PlayerRiding = false;
     ViewOriginX = ViewOriginY = 0;
+    Paused = RunFiled = NamingRun = false;
+    GameOverTicks = 0;
 }

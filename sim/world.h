@@ -144,6 +144,7 @@ struct TStats {
     int32_t BossesKilled;
     int32_t Headshots;
     int32_t Hits;
+    int32_t RunScore;       // every point of the run, across its levels
 };
 
 extern TPlayer Player;
@@ -165,7 +166,7 @@ extern int32_t SmokePuffCount;
 extern TRainDrop RainDrops[RainDropCount];
 extern TStats Stats;
 
-extern int32_t GameState;   // 0 intro, 1 play, 2 game over, 3 difficulty choice
+extern int32_t GameState;   // 0 intro, 1 play, 2 game over, 3 difficulty choice, 4 options
 extern int32_t IntroTicks;
 extern int32_t BossCount;
 extern int32_t SpawnDelay;
@@ -175,6 +176,17 @@ extern int32_t WalkPhase;
 extern bool PrevFireButton;
 extern bool PrevLiftButton;   // the right button at the end of the last tick
 extern int32_t ViewOriginX, ViewOriginY;
+// Play held still (P, the Pause key, or the window losing the focus): no
+// play step, no slow timer, no counter moves.
+extern bool Paused;
+// Ticks the statistics screen has been up; Enter counts after GameOverWait.
+extern int32_t GameOverTicks;
+constexpr int32_t GameOverWait = 100;
+// The statistics screen's frame has put the run into the best runs' table;
+// NamingRun: the run made it (as the recording keeps it), and its name is
+// being asked.
+extern bool RunFiled;
+extern bool NamingRun;
 
 // A world point (tiles) on the screen: its pixels from the view origin, which
 // the drawing sets each frame so that the player stands at the screen's centre.
@@ -188,7 +200,8 @@ inline long double ScreenY(long double Y)
     return TilesToPixels(Y) + ViewOriginY;
 }
 
-enum { StatePlay = 1, StateIntro = 0, StateGameOver = 2, StateChoice = 3 };
+// StateOptions: the player's settings, reached from the difficulty choice.
+enum { StatePlay = 1, StateIntro = 0, StateGameOver = 2, StateChoice = 3, StateOptions = 4 };
 
 // A full list keeps what it has and drops the new entry: the lists that can
 // fill up are effects (particles, gibs, texts, smoke), where a missing new one

@@ -144,8 +144,9 @@ static void MixSpawnPoint(const TSpawnPoint& S)
 
 static void MixStats(const TStats& S)
 {
-    const auto& [shotsFired, grenadesThrown, zombiesKilled, bossesKilled, headshots, hits] = S;
+    const auto& [shotsFired, grenadesThrown, zombiesKilled, bossesKilled, headshots, hits, runScore] = S;
     Mix(shotsFired), Mix(grenadesThrown), Mix(zombiesKilled), Mix(bossesKilled), Mix(headshots), Mix(hits);
+    Mix(runScore);
 }
 
 static void MixCell(const TMapCell& C)
@@ -186,7 +187,7 @@ static void MixMap(void)
         MixCell(MapGrid[i]);
 }
 
-uint64_t WorldHash(void)
+uint64_t WorldHash(bool WithRandomState)
 {
     H = 0xCBF29CE484222325ull;   // any start other than 0
     MixPlayer(Player);
@@ -205,8 +206,10 @@ uint64_t WorldHash(void)
     Mix(GameState), Mix(IntroTicks), Mix(BossCount), Mix(SpawnDelay), Mix(LightningTimer);
     Mix(AttackMusicTimer), Mix(WalkPhase), Mix(PrevFireButton), Mix(PrevLiftButton), Mix(ViewOriginX), Mix(ViewOriginY);
     Mix(PlayerRiding);
+    Mix(Paused), Mix(GameOverTicks), Mix(RunFiled), Mix(NamingRun);
     Mix(GUI_CursorX), Mix(GUI_CursorY), Mix(GUI_ButtonWasDown), Mix(GUI_OtherWasDown);
-    Mix(Plat_RandomState());
+    if (WithRandomState)
+        Mix(Plat_RandomState());
     MixMap();
     return H;
 }

@@ -19,9 +19,12 @@
 #include "game_init.h"
 #include "kesta_bind.h"
 #include "level.h"
+#include "options.h"
 #include "platform.h"
 #include "profile.h"
 #include "scene.h"
+#include "scores.h"
+#include "settings.h"
 #include "screen.h"
 #include "world_hash.h"
 
@@ -127,6 +130,17 @@ static bool ChooseSeed(void)
     return true;
 }
 
+// The player's settings and best runs, read before the window opens (it
+// opens full screen when the player chose so). Watching a replay reads them
+// and changes nothing of the player's.
+static void OpenProfile(void)
+{
+    ProfileReadOnly = PlayPath[0] != 0;
+    LoadSettings();
+    LoadScores();
+    ApplySettings();
+}
+
 int RunGame(void)
 {
     Timer_Create(TickAndCheck, 10, 4);
@@ -140,6 +154,7 @@ int RunGame(void)
     KE_ShowCursor(false);
     if (!ChooseSeed())
         return 1;
+    OpenProfile();
     KE_Init(EngineInitFlags, EngineInitReserved);
 
     FreeLevel();

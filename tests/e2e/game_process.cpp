@@ -53,7 +53,8 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
 {
     TGameRun run;
     std::vector<std::string> env;
-    const char* const own[] = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "KESTA_SCRIPT=", "XDG_DATA_HOME=", "NIGHTSHAFT_HASH_LOG="};
+    const char* const own[] = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "KESTA_SCRIPT=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=",
+                               "NIGHTSHAFT_HASH_LOG="};
     for (char** e = environ; *e; e++) {
         const std::string v = *e;
         bool ours = false;
@@ -69,6 +70,8 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
     env.push_back("SDL_AUDIODRIVER=dummy");
     if (!Mentions(ExtraEnv, "XDG_DATA_HOME"))
         env.push_back("XDG_DATA_HOME=" + WorkDir + "/data");
+    if (!Mentions(ExtraEnv, "XDG_CONFIG_HOME"))
+        env.push_back("XDG_CONFIG_HOME=" + WorkDir + "/config");
     if (!Script.empty()) {
         const std::string path = WorkDir + "/script.txt";
         std::ofstream(path) << Script;

@@ -53,6 +53,7 @@ TEST_F(Screens, TheChoiceShowsTheTitleAndFourRows)
     for (const TRecText& t : Rec_GuiTexts())
         rows.push_back(t.Text + " @" + std::to_string((int)t.X) + "," + std::to_string((int)t.Y));
     EXPECT_EQ(rows, (std::vector<std::string>{
+                        "O — настройки @354,190",
                         "Легко. Играть очень легко, @334,220",
                         "зомби охотно кушают свинец. @334,230",
                         "Средне. Желательно носить с @334,290",
@@ -113,16 +114,20 @@ TEST_F(Screens, GameOverShowsTheStatisticsAndTheAccuracy)
         SCOPED_TRACE(c.Shots);
         Rec_Clear();
         GameState = StateGameOver;
-        Stats = {c.Shots, 2, 7, 1, 3, c.Hits};
+        // A run filed that did not make the table: the table follows, empty.
+        RunFiled = true;
+        Player.Difficulty = 2;
+        Stats = {c.Shots, 2, 7, 1, 3, c.Hits, 0};
         GameDraw();
 
         const std::vector<TRecCall> titles = Rec_Named("Text_Draw");
-        ASSERT_EQ(titles.size(), 1u);
+        ASSERT_EQ(titles.size(), 2u);
         EXPECT_EQ(titles[0].Text(3), "\"Вы были сьедены! GAME OVER\"");
         EXPECT_EQ(titles[0].Num(2), 150);
+        EXPECT_EQ(titles[1].Text(3), "\"Enter — играть снова, Esc — выход\"");
 
         const std::vector<TRecText> lines = Rec_GuiTexts();
-        ASSERT_EQ(lines.size(), 6u);
+        ASSERT_EQ(lines.size(), 6u + 1u);
         const std::vector<std::string> expected = {
             "Патронов выстрелели: " + std::to_string(c.Shots),
             "Гранат кинуто: 2",
@@ -131,7 +136,7 @@ TEST_F(Screens, GameOverShowsTheStatisticsAndTheAccuracy)
             "Из них хэдшотом: 3",
             "Точность попаданий(%): " + c.Accuracy,
         };
-        for (size_t i = 0; i < lines.size(); i++) {
+        for (size_t i = 0; i < expected.size(); i++) {
             EXPECT_EQ(lines[i].Text, expected[i]);
             EXPECT_EQ(lines[i].X, 320);
             EXPECT_EQ(lines[i].Y, 200 + 10 * (int32_t)i);

@@ -29,10 +29,12 @@ protected:
         Boxes.clear();
         Plat_Loader.Message = [](const char* Text, const char* Caption) { Boxes.push_back(std::string(Caption) + ": " + Text); };
         setenv("XDG_DATA_HOME", (Folder.Path.string() + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (Folder.Path.string() + "/config").c_str(), 1);
     }
     void TearDown() override
     {
         unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
         Plat_RestoreLoader();
     }
 };

@@ -73,6 +73,10 @@ TEST_F(WorldHashTest, EveryPartOfTheWorldCounts)
         {"PrevFireButton", [] { PrevFireButton = !PrevFireButton; }},
         {"ViewOriginY", [] { ViewOriginY++; }},
         {"PlayerRiding", [] { PlayerRiding = !PlayerRiding; }},
+        {"Paused", [] { Paused = !Paused; }},
+        {"GameOverTicks", [] { GameOverTicks++; }},
+        {"RunFiled", [] { RunFiled = !RunFiled; }},
+        {"NamingRun", [] { NamingRun = !NamingRun; }},
         {"GUI_CursorX", [] { GUI_CursorX++; }},
         {"GUI_ButtonWasDown", [] { GUI_ButtonWasDown = !GUI_ButtonWasDown; }},
         {"the random generator", [] { Random(10); }},
@@ -87,6 +91,17 @@ TEST_F(WorldHashTest, EveryPartOfTheWorldCounts)
         c.Change();
         EXPECT_NE(WorldHash(), before);
     }
+}
+
+TEST_F(WorldHashTest, TheRandomGeneratorsStateCanBeLeftOut)
+{
+    const uint64_t with = WorldHash(), without = WorldHash(false);
+    EXPECT_NE(with, without);
+    Random(10);
+    EXPECT_NE(WorldHash(), with);
+    EXPECT_EQ(WorldHash(false), without);
+    Player.X += 1;
+    EXPECT_NE(WorldHash(false), without);
 }
 
 TEST_F(WorldHashTest, DeadEntriesPaddingAndWhereATextureLiesDoNotCount)
@@ -188,8 +203,8 @@ TEST_F(WorldHashTest, EveryFieldOfEveryRecordCounts)
     ExpectEachFieldCounts("TLift", lx, ly, lheight, doors, travel, state, atTop);
     auto& [ox, oy, okind] = SpawnPoints[0];
     ExpectEachFieldCounts("TSpawnPoint", ox, oy, okind);
-    auto& [shotsFired, grenadesThrown, zombiesKilled, bossesKilled, headshots, hits] = Stats;
-    ExpectEachFieldCounts("TStats", shotsFired, grenadesThrown, zombiesKilled, bossesKilled, headshots, hits);
+    auto& [shotsFired, grenadesThrown, zombiesKilled, bossesKilled, headshots, hits, runScore] = Stats;
+    ExpectEachFieldCounts("TStats", shotsFired, grenadesThrown, zombiesKilled, bossesKilled, headshots, hits, runScore);
     auto& [ckind, cvariant, cvalue] = MapCell(3, 2);
     ExpectEachFieldCounts("TMapCell", ckind, cvariant, cvalue);
 }

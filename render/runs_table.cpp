@@ -1,0 +1,139 @@
+// Under the game-over statistics: the field for the run's name, and the
+// table of the best runs of its difficulty; beside the difficulty choice,
+// the best run of each.
+#include <stdio.h>
+#include <string.h>
+
+#include "best_runs.h"
+#include "cp1251.h"
+#include "gui.h"
+#include "kesta_bind.h"
+#include "scores.h"
+#include "screen.h"
+#include "screens.h"
+#include "settings.h"
+#include "world.h"
+
+enum {
+    NameFieldX = 300,
+    NameFieldY = 300,
+    NameFieldWidth = 200,
+    NameAskY = 275,
+    TableY = 280,           // the header; the rows follow a glyph's height apart
+    TableRowChars = 55,     // "10. " name, points, level, kills, accuracy, date
+    TableWidth = TableRowChars * (int32_t)GUI_GlyphWidth,
+    MarkColour = 0xA05A28,
+    MarkAlpha = 170,
+};
+
+static TMyEdit NameField;
+// The last name, offered whole and selected: typing or Backspace takes its
+// place, as in any field with its text selected. The toolkit's own field
+// adds typing to the text, so the host does it while the offer stands.
+static TName Offered;
+static bool OfferStands = false;
+
+void OfferName(void)
+{
+    NameField = TMyEdit{};
+    NameField.X = NameFieldX;
+    NameField.Y = NameFieldY;
+    NameField.Width = NameFieldWidth;
+    snprintf(NameField.Text, sizeof NameField.Text, "%s", Settings.Name);
+    GUI_EditActivate(NameField);
+    GUI_EditSelectAll(NameField);
+    memcpy(Offered, Settings.Name, sizeof Offered);
+    OfferStands = true;
+}
+
+void NameEntered(void)
+{
+    NameRun(NameField.Text);
+    if (GUI_ActiveEdit == &NameField) {
+        GUI_Mode = GUI_ModeNone;
+        GUI_ActiveEdit = nullptr;
+    }
+    OfferStands = false;
+}
+
+// The field's text becomes Text, the caret at its end.
+static void Retype(const char* Text)
+{
+    snprintf(NameField.Before, sizeof NameField.Before, "%s", Text);
+    NameField.After[0] = 0;
+    snprintf(NameField.Text, sizeof NameField.Text, "%s", Text);
+    NameField.Sel1 = NameField.Sel2 = 0;
+    Key_BeginReadText(NameField.Before);
+}
+
+static void TakeOverOffer(void)
+{
+    if (!OfferStands)
+        return;
+    const size_t n = strlen(Offered), now = strlen(NameField.Text);
+    if (strcmp(NameField.Text, Offered) == 0) {
+        // A click or a caret key ends the offer and keeps the name.
+        OfferStands = GUI_EditHasSelection(NameField);
+        return;
+    }
+    OfferStands = false;
+    if (now > n && strncmp(NameField.Text, Offered, n) == 0)
+        Retype(NameField.Text + n);     // typed over it
+    else if (now < n && strncmp(NameField.Text, Offered, now) == 0)
+        Retype("");                     // Backspace over it
+    // A paste or Delete replaced the selection already.
+}
+
+// A name is at most NameLength characters: what goes past is cut off.
+static void KeepNameShort(void)
+{
+    if (strlen(NameField.Text) <= (size_t)NameLength)
+        return;
+    const size_t before = strlen(NameField.Before);
+    if (before > (size_t)NameLength)
+        NameField.Before[NameLength] = 0;
+    NameField.After[NameLength - strlen(NameField.Before)] = 0;
+    snprintf(NameField.Text, sizeof NameField.Text, "%s%s", NameField.Before, NameField.After);
+    Key_BeginReadText(NameField.Before);
+}
+
+void DrawNameEntry(void)
+{
+    TakeOverOffer();
+    KeepNameShort();
+    char ask[128];
+    snprintf(ask, sizeof ask, "%s%d%s", CP1251("Лучшая игра: "), Stats.RunScore, CP1251(" очков. Ваше имя:"));
+    GUI_DrawText(ask, true, ScreenWidth / 2, NameAskY, 255);
+    GUI_HostEdit(NameField);
+}
+
+void DrawBestRuns(int32_t Difficulty, int32_t Marked)
+{
+    if (Difficulty < 1 || Difficulty > ScoreDifficulties)
+        return;
+    const float x = (float)(ScreenWidth - TableWidth) / 2;
+    char line[128];
+    snprintf(line, sizeof line, "    %-16s %7s %3s %5s %5s %s", CP1251("Имя"), CP1251("Очки"), CP1251("Ур."),
+             CP1251("Убито"), CP1251("Точн."), CP1251("Дата"));
+    GUI_DrawText(line, false, x, TableY, 255);
+    for (int32_t i = 0; i < Scores.Count[Difficulty - 1]; i++) {
+        const TScoreRow& r = Scores.Rows[Difficulty - 1][i];
+        const float y = (float)(TableY + GUI_GlyphHeight * (i + 1) + 2);
+        if (i == Marked)
+            Pr2D_Rect(x - 2, y + 3, (float)(TableWidth + 4), GUI_GlyphHeight + 1, MarkColour,
+                      MarkAlpha, 1);
+        snprintf(line, sizeof line, "%2d. %-16s %7d %3d %5d %4d%% %s", (int)(i + 1), r.Name, (int)r.Points,
+                 (int)r.Level, (int)r.Kills, (int)r.Accuracy, r.Date);
+        GUI_DrawText(line, false, x, y, 255);
+    }
+}
+
+void DrawBestBeside(int32_t Difficulty, float X, float Y)
+{
+    const TScoreRow* best = BestScore(Scores, Difficulty);
+    if (best == nullptr)
+        return;
+    char text[96];
+    snprintf(text, sizeof text, "%s%s\r%d%s", CP1251("Рекорд: "), best->Name, (int)best->Points, CP1251(" очков"));
+    GUI_DrawText(text, false, X, Y, 255);
+}

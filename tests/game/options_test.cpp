@@ -1,0 +1,122 @@
+// The options screen: O from the difficulty choice, the two volume sliders
+// and the fullscreen button taking effect at once, Alt+Enter followed, Enter
+// or "Назад" back, and the world left as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keys.h"
+#include "options.h"
+#include "play_fixture.h"
+#include "profile.h"
+#include "scene.h"
+#include "settings.h"
+#include "world_hash.h"
+
+namespace {
+
+class Options : public PlayFixture {
+protected:
+    void SetUp() override
+    {
+        StartGame(WallMap(8, 6, 3, 3));
+        GameState = StateChoice;
+        Rec_PressKey(KeyO);
+        GameDraw();
+        ASSERT_EQ(GameState, StateOptions);
+    }
+
+    // The pointer to (X, Y) and the left button pressed there and let go, as
+    // the engine's tick and frames see it.
+    static void ClickAt(int32_t X, int32_t Y)
+    {
+        Rec_SetCursor(X, Y);
+        GameTick();
+        GameDraw();
+        Rec_HoldButton(MouseLeft);
+        GameTick();
+        GameDraw();
+        Rec_HoldButton(MouseLeft, false);
+        GameTick();
+        GameDraw();
+    }
+};
+
+TEST_F(Options, TheSlidersSetTheVolumesAtOnce)
+{
+    Rec_Clear();
+    ClickAt(370 + 4 + 80, 236);     // 80 of the 200 pixels the thumb travels: 40 %
+    EXPECT_EQ(Settings.MusicVolume, 40);
+    EXPECT_EQ(Rec_Strings("Media_SetMasterVolume"), (Lines{"Media_SetMasterVolume(40)"}));
+    ClickAt(370 + 4 + 200, 276);
+    EXPECT_EQ(Settings.EffectsVolume, 100);
+    EXPECT_TRUE(Rec_Named("Snd_SetMasterVolume").empty()) << "unchanged: already 100";
+    // Taken on the track and dragged past its left end: the least.
+    Rec_SetCursor(370 + 20, 276);
+    GameTick();
+    Rec_HoldButton(MouseLeft);
+    GameDraw();
+    Rec_SetCursor(300, 276);
+    GameTick();
+    GameDraw();
+    Rec_HoldButton(MouseLeft, false);
+    GameDraw();
+    EXPECT_EQ(Settings.EffectsVolume, 0);
+    EXPECT_EQ(Rec_Strings("Snd_SetMasterVolume"), (Lines{"Snd_SetMasterVolume(8)", "Snd_SetMasterVolume(0)"}));
+    EXPECT_EQ(GUI_Mode, GUI_ModeNone) << "let go";
+    EXPECT_EQ(GameState, StateOptions);
+}
+
+TEST_F(Options, TheButtonSwitchesFullscreenAndAltEnterIsFollowed)
+{
+    Rec_Clear();
+    ClickAt(400, 340);
+    EXPECT_EQ(Rec_Strings("KE_SetFullscreen"), (Lines{"KE_SetFullscreen(1)"}));
+    EXPECT_TRUE(Settings.Fullscreen);
+    // Alt+Enter, which the engine handles, back to a window.
+    Rec_SetFullscreen(false);
+    GameDraw();
+    EXPECT_FALSE(Settings.Fullscreen);
+    // A replay shows the click and leaves the viewer's window alone.
+    ProfileReadOnly = true;
+    Rec_Clear();
+    ClickAt(400, 340);
+    EXPECT_TRUE(Settings.Fullscreen);
+    EXPECT_TRUE(Rec_Named("KE_SetFullscreen").empty());
+}
+
+TEST_F(Options, EnterOrTheBackButtonReturnsToTheChoiceWithTheWorldAsItWas)
+{
+    Rec_PressKey(KeyEnter);
+    GameDraw();
+    EXPECT_EQ(GameState, StateChoice);
+    const uint64_t before = WorldHash();
+    Rec_PressKey(KeyO);
+    GameDraw();
+    ASSERT_EQ(GameState, StateOptions);
+    ClickAt(200, 500);
+    EXPECT_EQ(GameState, StateOptions) << "a click off the buttons";
+    ClickAt(370 + 4 + 80, 236);
+    ClickAt(400, 340);
+    ClickAt(400, 390);
+    EXPECT_EQ(GameState, StateChoice);
+    // Only the pointer moved (the tick follows it).
+    Rec_SetCursor(0, 0);
+    GameTick();
+    EXPECT_EQ(WorldHash(), before);
+}
+
+TEST_F(Options, TheScreenShowsItsRowsAndThePointer)
+{
+    Rec_Clear();
+    GameDraw();
+    const Lines texts = Rec_GuiTextStrings();
+    EXPECT_EQ(texts, (Lines{"Музыка", "100%", "Звуки", "100%", "Во весь экран: нет", "Назад"}));
+    const std::vector<TRecCall> titles = Rec_Named("Text_Draw");
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0].Text(3), "\"Настройки\"");
+    EXPECT_EQ(titles[1].Text(3), "\"Enter — назад, Esc — выход\"");
+}
+
+}  // namespace

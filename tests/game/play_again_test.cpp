@@ -1,0 +1,278 @@
+// The statistics screen and what follows it: the run put among the best the
+// moment the game ends, its name asked when it made the table (the last name
+// offered), the table with the run marked, Enter after the first second for
+// a new game, and that new game as a fresh program's after the same choice.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "best_runs.h"
+#include "game_init.h"
+#include "keys.h"
+#include "play_fixture.h"
+#include "scene.h"
+#include "scores.h"
+#include "scoring.h"
+#include "settings.h"
+#include "world_hash.h"
+
+namespace {
+
+// Two halls with a lift between them, spawn points, pickups and soft walls:
+// everything a game changes and a new game must bring back.
+const std::vector<std::string> Halls = {
+    "####################",
+    "#..................#",
+    "#..s............s..#",
+    "#...T...B..........#",
+    "####################",
+    "#..................#",
+    "#..................#",
+    "#.P.L.a.w.m.g..B...#",
+    "####################",
+};
+
+const uint32_t Seed = 4242;
+
+class PlayAgain : public SeededPlayFixture {
+protected:
+    PlayAgain() : SeededPlayFixture(Seed) {}
+
+    void SetUp() override
+    {
+        StartGame(Halls);
+        GameState = StateChoice;
+    }
+
+    // The digit held for one frame, as the player chooses.
+    static void Choose(int32_t Difficulty)
+    {
+        Rec_HoldKey(KeyDigit0 + Difficulty);
+        GameDraw();
+        Rec_HoldKey(KeyDigit0 + Difficulty, false);
+    }
+
+    // Ticks with a frame after each, as the engine runs them.
+    static void Run(int32_t N)
+    {
+        for (int32_t i = 0; i < N; i++) {
+            GameTick();
+            GameDraw();
+        }
+    }
+
+    // Play until eaten: walking, firing, the wheel, a lift ride, walls shot
+    // away and pickups taken, zombies about, a boss and its music, a level up.
+    void PlayAGameToItsEnd()
+    {
+        Choose(3);
+        Rec_SetCursor(600, 250);
+        Rec_HoldKey(KeyD);
+        Rec_HoldButton(MouseLeft);
+        Run(300);
+        Rec_HoldKey(KeyD, false);
+        Rec_HoldButton(MouseLeft, false);
+        Rec_WheelUp();
+        Rec_HoldButton(MouseRight);
+        Run(50);
+        Rec_HoldButton(MouseRight, false);
+        PlaceZombie(2, 12, 7, 500);
+        PlaceZombie(0, 6, 7);
+        MapCell(15, 7).Value = 3;
+        MapCell(6, 7).Kind = TileFloor;
+        AddScore(5000);
+        Run(400);
+        ASSERT_EQ(GameState, StatePlay);
+        ASSERT_GT(Stats.ShotsFired, 0);
+        Player.Health = -1;
+        Run(1);
+        ASSERT_EQ(GameState, StateGameOver);
+    }
+
+    // What the player does on the statistics screen: the pointer away, the
+    // buttons up, a second's wait, then Enter.
+    static void PressEnterAfterTheWait()
+    {
+        Rec_SetCursor(0, 0);
+        Run(GameOverWait);
+        Rec_PressKey(KeyEnter);
+        GameDraw();
+    }
+};
+
+TEST_F(PlayAgain, ANewGameIsAFreshProgramsAfterTheSameChoice)
+{
+    Choose(2);
+    const uint64_t fresh = WorldHash(false), freshWithGenerator = WorldHash();
+
+    StartGame(Halls);
+    GameState = StateChoice;
+    PlayAGameToItsEnd();
+    ASSERT_TRUE(NamingRun);
+    PressEnterAfterTheWait();   // the name, as offered
+    ASSERT_FALSE(NamingRun);
+    // The draws a new game makes (the rain, the first lightning) come out as
+    // the fresh program's did.
+    RandSeed(Seed);
+    Rec_Clear();
+    PressEnterAfterTheWait();
+    ASSERT_EQ(GameState, StateChoice);
+    // The attack music and the rain stop, the game's music starts again.
+    EXPECT_EQ(CallsOn("Snd_Stop", "Data/Sound/attack.wav").size(), 1u);
+    EXPECT_EQ(CallsOn("Snd_Stop", "Data/Sound/rain.wav").size(), 1u);
+    EXPECT_EQ(Rec_Named("Media_Replay").size(), 1u);
+    EXPECT_EQ(GUI_Mode, GUI_ModeNone);
+    Choose(2);
+    EXPECT_EQ(WorldHash(false), fresh);
+    EXPECT_EQ(WorldHash(), freshWithGenerator);
+}
+
+TEST_F(PlayAgain, EnterCountsOnlyWhenPressedAfterTheScreensFirstSecond)
+{
+    PlayAGameToItsEnd();
+    NamingRun = false;     // a run that did not make the table
+    const struct {
+        const char* Name;
+        int32_t TicksBefore;    // on the screen before the press
+        bool Held;              // held down from before, not pressed
+        bool NewGame;
+    } cases[] = {
+        {"pressed at once", 0, false, false},
+        {"pressed just before the second is up", GameOverWait - 1, false, false},
+        {"held from play", GameOverWait + 50, true, false},
+        {"pressed after the second", GameOverWait, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GameOverTicks = 0;
+        Run(c.TicksBefore);
+        c.Held ? Rec_HoldKey(KeyEnter) : Rec_PressKey(KeyEnter);
+        GameDraw();
+        // A press taken in the first second is gone: nothing later acts on it.
+        Run(c.NewGame ? 0 : GameOverWait);
+        Rec_HoldKey(KeyEnter, false);
+        EXPECT_EQ(GameState, c.NewGame ? StateChoice : StateGameOver);
+    }
+}
+
+TEST_F(PlayAgain, ARunThatMakesTheTableIsKeptAtOnceUnderTheLastNameThenNamed)
+{
+    snprintf(Settings.Name, sizeof Settings.Name, "Ann");
+    PlayAGameToItsEnd();
+    // The first frame of the screen put the run in, as the recording keeps it.
+    EXPECT_TRUE(RunFiled);
+    EXPECT_EQ(Rec_Strings("KE_Recorded"), (Lines{"KE_Recorded(1)"}));
+    ASSERT_EQ(RunRank(), 0);
+    const TScoreRow& row = Scores.Rows[2][0];
+    EXPECT_STREQ(row.Name, "Ann");
+    EXPECT_EQ(row.Points, Stats.RunScore);
+    EXPECT_GE(row.Points, 5000);
+    EXPECT_EQ(row.Level, Player.Level);
+    EXPECT_EQ(row.Kills, Stats.ZombiesKilled);
+    EXPECT_EQ(row.Accuracy, RunAccuracy());
+    // The field has the keyboard, the last name in it and selected.
+    ASSERT_TRUE(NamingRun);
+    ASSERT_EQ(GUI_Mode, GUI_ModeEdit);
+    ASSERT_NE(GUI_ActiveEdit, nullptr);
+    EXPECT_STREQ(GUI_ActiveEdit->Text, "Ann");
+    EXPECT_TRUE(GUI_EditHasSelection(*GUI_ActiveEdit));
+
+    // Typing takes the offered name's place.
+    Rec_TypeText(Cp("Зед"));
+    Run(1);
+    EXPECT_EQ(Utf8(GUI_ActiveEdit->Text), "Зед");
+    Rec_TypeText("1234567890123456789");
+    Run(1);
+    EXPECT_EQ(Utf8(GUI_ActiveEdit->Text), "Зед1234567890123") << "cut to the longest name";
+    PressEnterAfterTheWait();
+    EXPECT_FALSE(NamingRun);
+    EXPECT_EQ(GUI_Mode, GUI_ModeNone);
+    EXPECT_EQ(Utf8(Scores.Rows[2][0].Name), "Зед1234567890123");
+    EXPECT_EQ(Utf8(Settings.Name), "Зед1234567890123");
+
+    // Then the table, the run marked, and Enter plays again.
+    Rec_Clear();
+    GameDraw();
+    const Lines texts = Rec_GuiTextStrings();
+    ASSERT_GE(texts.size(), 8u);
+    EXPECT_EQ(texts[6], "    Имя                 Очки Ур. Убито Точн. Дата");
+    EXPECT_EQ(texts[7].substr(0, 24), " 1. Зед1234567890123 ");
+    EXPECT_EQ(Rec_Strings("Pr2D_Rect").size(), 1u) << "the mark";
+    EXPECT_EQ(Rec_Named("Text_Draw").back().Text(3), "\"Enter — играть снова, Esc — выход\"");
+    Rec_PressKey(KeyEnter);
+    GameDraw();
+    EXPECT_EQ(GameState, StateChoice);
+}
+
+TEST_F(PlayAgain, BackspaceOverTheOfferOrNothingTypedKeepsTheLastName)
+{
+    for (bool backspace : {true, false}) {
+        SCOPED_TRACE(backspace);
+        StartGame(Halls);
+        GameState = StateChoice;
+        snprintf(Settings.Name, sizeof Settings.Name, "Ann");
+        PlayAGameToItsEnd();
+        if (backspace) {
+            Rec_Backspace();
+            Run(1);
+            EXPECT_STREQ(GUI_ActiveEdit->Text, "");
+        }
+        PressEnterAfterTheWait();
+        EXPECT_STREQ(Scores.Rows[2][0].Name, "Ann");
+        EXPECT_STREQ(Settings.Name, "Ann");
+    }
+}
+
+TEST_F(PlayAgain, ARunBelowTheTenBestAsksNoNameAndShowsTheTableUnmarked)
+{
+    for (int32_t i = 0; i < ScoreRows; i++) {
+        TScoreRow best = {};
+        snprintf(best.Name, sizeof best.Name, "Pro%d", (int)i);
+        best.Points = 1000000 - i;
+        snprintf(best.Date, sizeof best.Date, "2024-01-01");
+        InsertScore(Scores, 3, best);
+    }
+    PlayAGameToItsEnd();
+    EXPECT_EQ(Rec_Strings("KE_Recorded"), (Lines{"KE_Recorded(0)"}));
+    EXPECT_FALSE(NamingRun);
+    EXPECT_EQ(RunRank(), -1);
+    EXPECT_EQ(GUI_Mode, GUI_ModeNone);
+    Rec_Clear();
+    GameDraw();
+    const Lines texts = Rec_GuiTextStrings();
+    ASSERT_EQ(texts.size(), 6u + 1u + ScoreRows);
+    EXPECT_EQ(texts.back().substr(0, 9), "10. Pro9 ");
+    EXPECT_TRUE(Rec_Named("Pr2D_Rect").empty());
+}
+
+TEST_F(PlayAgain, TheChoiceShowsTheBestRunOfEachDifficultyBesideItsRow)
+{
+    TScoreRow best = {};
+    snprintf(best.Name, sizeof best.Name, "%s", Cp("Иван").c_str());
+    best.Points = 777;
+    InsertScore(Scores, 2, best);
+    best.Points = 9;
+    InsertScore(Scores, 2, best);
+    Rec_Clear();
+    GameDraw();
+    std::vector<std::string> beside;
+    for (const TRecText& t : Rec_GuiTexts())
+        if (t.X == 570)
+            beside.push_back(t.Text + " @" + std::to_string((int)t.Y));
+    EXPECT_EQ(beside, (std::vector<std::string>{"Рекорд: Иван @290", "777 очков @300"}));
+}
+
+TEST_F(PlayAgain, EveryPointCountsToTheRunAcrossLevelUps)
+{
+    Choose(1);
+    AddScore(Levels[0].ScoreToNext + 1);
+    GameTick();
+    ASSERT_EQ(Player.Level, 1);
+    EXPECT_EQ(Player.Score, 0);
+    AddScore(30);
+    EXPECT_EQ(Player.Score, 30);
+    EXPECT_EQ(Stats.RunScore, Levels[0].ScoreToNext + 31);
+}
+
+}  // namespace
