@@ -16,10 +16,11 @@
 
 enum {
     NameFieldX = 300,
-    NameFieldY = 300,
+    NameFieldY = 304,
     NameFieldWidth = 200,
-    NameAskY = 275,
-    TableY = 280,           // the header; the rows follow a glyph's height apart
+    NameAskY = 272,
+    CaptionY = 274,
+    TableY = 288,           // the header; the rows follow a glyph's height apart
     TableRowChars = 55,     // "10. " name, points, level, kills, accuracy, date
     TableWidth = TableRowChars * (int32_t)GUI_GlyphWidth,
     MarkColour = 0xA05A28,
@@ -102,7 +103,7 @@ void DrawNameEntry(void)
     TakeOverOffer();
     KeepNameShort();
     char ask[128];
-    snprintf(ask, sizeof ask, "%s%d%s", CP1251("Лучшая игра: "), Stats.RunScore, CP1251(" очков. Ваше имя:"));
+    snprintf(ask, sizeof ask, "%s%d%s", CP1251("Новый рекорд! Очки: "), Stats.RunScore, CP1251(". Ваше имя:"));
     GUI_DrawText(ask, true, ScreenWidth / 2, NameAskY, 255);
     GUI_HostEdit(NameField);
 }
@@ -113,6 +114,8 @@ void DrawBestRuns(int32_t Difficulty, int32_t Marked)
         return;
     const float x = (float)(ScreenWidth - TableWidth) / 2;
     char line[128];
+    snprintf(line, sizeof line, "%s%d", CP1251("Лучшие игры на сложности "), (int)Difficulty);
+    GUI_DrawText(line, true, ScreenWidth / 2, CaptionY, 255);
     snprintf(line, sizeof line, "    %-16s %7s %3s %5s %5s %s", CP1251("Имя"), CP1251("Очки"), CP1251("Ур."),
              CP1251("Убито"), CP1251("Точн."), CP1251("Дата"));
     GUI_DrawText(line, false, x, TableY, 255);
@@ -134,6 +137,6 @@ void DrawBestBeside(int32_t Difficulty, float X, float Y)
     if (best == nullptr)
         return;
     char text[96];
-    snprintf(text, sizeof text, "%s%s\r%d%s", CP1251("Рекорд: "), best->Name, (int)best->Points, CP1251(" очков"));
+    snprintf(text, sizeof text, "%s%s\r%s%d", CP1251("Рекорд: "), best->Name, CP1251("очки: "), (int)best->Points);
     GUI_DrawText(text, false, X, Y, 255);
 }

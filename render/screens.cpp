@@ -22,12 +22,13 @@ enum {
     TitleY = 150,
     PromptY = 430,          // above the band the HUD fills in play
     BestBesideX = 570,      // right of the longest description
-    OptionsHintY = 190,     // between the title and the first row
+    OptionsHintY = 187,     // between the title and the first row
     PauseWordY = 230,
     PauseKeysY = 300,
     PauseDim = 150,         // alpha of the black laid over the frozen frame
 };
 static constexpr float PauseWordScale = 1.6f;
+static constexpr float HintScale = 0.5f;   // the game font small, where its O is no zero
 
 void DrawCentredText(const char* Text, float Y, float Scale, int32_t Colour)
 {
@@ -56,7 +57,7 @@ void DrawIntro(void)
 void DrawChoice(void)
 {
     DrawTitle("Choose Your Destiny");
-    GUI_DrawText(CP1251("O — настройки"), true, ScreenWidth / 2, OptionsHintY, 255);
+    DrawCentredText(CP1251("O — настройки"), OptionsHintY, HintScale, PromptColour);
     for (int32_t i = 1; i <= DifficultyCount; i++) {
         const float y = (float)(150 + 70 * i);
         char prompt[32];

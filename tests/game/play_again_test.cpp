@@ -195,9 +195,10 @@ TEST_F(PlayAgain, ARunThatMakesTheTableIsKeptAtOnceUnderTheLastNameThenNamed)
     Rec_Clear();
     GameDraw();
     const Lines texts = Rec_GuiTextStrings();
-    ASSERT_GE(texts.size(), 8u);
-    EXPECT_EQ(texts[6], "    Имя                 Очки Ур. Убито Точн. Дата");
-    EXPECT_EQ(texts[7].substr(0, 24), " 1. Зед1234567890123 ");
+    ASSERT_GE(texts.size(), 9u);
+    EXPECT_EQ(texts[6], "Лучшие игры на сложности 3");
+    EXPECT_EQ(texts[7], "    Имя                 Очки Ур. Убито Точн. Дата");
+    EXPECT_EQ(texts[8].substr(0, 24), " 1. Зед1234567890123 ");
     EXPECT_EQ(Rec_Strings("Pr2D_Rect").size(), 1u) << "the mark";
     EXPECT_EQ(Rec_Named("Text_Draw").back().Text(3), "\"Enter — играть снова, Esc — выход\"");
     Rec_PressKey(KeyEnter);
@@ -241,7 +242,7 @@ TEST_F(PlayAgain, ARunBelowTheTenBestAsksNoNameAndShowsTheTableUnmarked)
     Rec_Clear();
     GameDraw();
     const Lines texts = Rec_GuiTextStrings();
-    ASSERT_EQ(texts.size(), 6u + 1u + ScoreRows);
+    ASSERT_EQ(texts.size(), 6u + 2u + ScoreRows);
     EXPECT_EQ(texts.back().substr(0, 9), "10. Pro9 ");
     EXPECT_TRUE(Rec_Named("Pr2D_Rect").empty());
 }
@@ -260,7 +261,7 @@ TEST_F(PlayAgain, TheChoiceShowsTheBestRunOfEachDifficultyBesideItsRow)
     for (const TRecText& t : Rec_GuiTexts())
         if (t.X == 570)
             beside.push_back(t.Text + " @" + std::to_string((int)t.Y));
-    EXPECT_EQ(beside, (std::vector<std::string>{"Рекорд: Иван @290", "777 очков @300"}));
+    EXPECT_EQ(beside, (std::vector<std::string>{"Рекорд: Иван @290", "очки: 777 @300"}));
 }
 
 TEST_F(PlayAgain, EveryPointCountsToTheRunAcrossLevelUps)

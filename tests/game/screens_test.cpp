@@ -29,12 +29,17 @@ TEST_F(Screens, TheChoiceShowsTheTitleAndFourRows)
     GameState = StateChoice;
     GameDraw();
 
-    const std::vector<TRecCall> texts = Rec_Named("Text_Draw");
-    ASSERT_EQ(texts.size(), 5u);
+    std::vector<TRecCall> texts = Rec_Named("Text_Draw");
+    ASSERT_EQ(texts.size(), 6u);
     EXPECT_EQ(texts[0].Text(3), "\"Choose Your Destiny\"");
     EXPECT_FLOAT_EQ(texts[0].Num(1), 400 - 19 * 10 * 0.8f / 2);  // the recorder's width: 10 px a byte at scale 1
     EXPECT_EQ(texts[0].Num(2), 150);
     EXPECT_EQ(texts[0].Num(7), 0xFFFFFF);
+    // Under the title, small, the key of the options.
+    EXPECT_EQ(texts[1].Text(3), "\"O — настройки\"");
+    EXPECT_FLOAT_EQ(texts[1].Num(1), 400 - 13 * 10 * 0.5f / 2);
+    EXPECT_EQ(texts[1].Num(2), 187);
+    texts.erase(texts.begin() + 1);
 
     const std::vector<TRecCall> pictures = CallsOn("ASprite_Draw", "Data/Textures/imgdiff.tga");
     ASSERT_EQ(pictures.size(), 4u);
@@ -53,7 +58,6 @@ TEST_F(Screens, TheChoiceShowsTheTitleAndFourRows)
     for (const TRecText& t : Rec_GuiTexts())
         rows.push_back(t.Text + " @" + std::to_string((int)t.X) + "," + std::to_string((int)t.Y));
     EXPECT_EQ(rows, (std::vector<std::string>{
-                        "O — настройки @354,190",
                         "Легко. Играть очень легко, @334,220",
                         "зомби охотно кушают свинец. @334,230",
                         "Средне. Желательно носить с @334,290",
@@ -127,7 +131,7 @@ TEST_F(Screens, GameOverShowsTheStatisticsAndTheAccuracy)
         EXPECT_EQ(titles[1].Text(3), "\"Enter — играть снова, Esc — выход\"");
 
         const std::vector<TRecText> lines = Rec_GuiTexts();
-        ASSERT_EQ(lines.size(), 6u + 1u);
+        ASSERT_EQ(lines.size(), 6u + 2u);
         const std::vector<std::string> expected = {
             "Патронов выстрелели: " + std::to_string(c.Shots),
             "Гранат кинуто: 2",
