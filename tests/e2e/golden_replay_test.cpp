@@ -25,10 +25,10 @@ const std::string Golden = std::string(TEST_SOURCE_DIR) + "/e2e/golden/golden.de
 const std::string GoldenPicture = std::string(TEST_SOURCE_DIR) + "/e2e/golden/golden_game_over.png";
 
 // What the recorded game came to.
-const size_t GoldenTicks = 2347;
-const char* const GoldenFinalHash = "4f19c9db0b97f41c";
+const size_t GoldenTicks = 2254;
+const char* const GoldenFinalHash = "210c6a2337f74c92";
 // A moment on the game-over screen, before the player pressed Escape.
-const int32_t GameOverShownMs = 22670;
+const int32_t GameOverShownMs = 21740;
 
 std::vector<std::string> Lines(const std::string& Path)
 {

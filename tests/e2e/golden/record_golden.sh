@@ -10,9 +10,14 @@ BUILD="$(cd "$1" && pwd)"
 OUT="$(realpath -m "$2")"
 DISPLAY_NUMBER=${DISPLAY_NUMBER:-:93}
 
+# The player's own files start empty, whatever this machine keeps: the game
+# is the same game wherever it is recorded.
+PROFILE="$(mktemp -d)"
+export XDG_DATA_HOME="$PROFILE/data" XDG_CONFIG_HOME="$PROFILE/config"
+
 Xvfb "$DISPLAY_NUMBER" -screen 0 1024x768x24 >/dev/null 2>&1 &
 XVFB=$!
-trap 'kill $XVFB 2>/dev/null || true' EXIT
+trap 'kill $XVFB 2>/dev/null || true; rm -rf "$PROFILE"' EXIT
 export DISPLAY="$DISPLAY_NUMBER"
 sleep 1
 
