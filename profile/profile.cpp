@@ -247,6 +247,22 @@ bool NextLine(TLineReader& Reader, const char** Line, size_t* Length, bool* Cut)
     return true;
 }
 
+bool ReadHeader(TLineReader& Reader, const char* Text, size_t Length, const char* Header, const char* File, char* Why,
+                size_t WhySize)
+{
+    Reader = {Text, Text + Length, 0};
+    const char* line = nullptr;
+    size_t n = 0;
+    bool cut = false;
+    if (memchr(Text, 0, Length) != nullptr)
+        return RefuseText(Why, WhySize, 0, "it holds zero bytes: it is no text");
+    if (NextLine(Reader, &line, &n, &cut) && n == strlen(Header) && memcmp(line, Header, n) == 0)
+        return true;
+    char what[96];
+    snprintf(what, sizeof what, "it is no %s file of this game", File);
+    return RefuseText(Why, WhySize, 0, cut ? "it is cut short" : what);
+}
+
 bool RefuseText(char* Why, size_t WhySize, int32_t Line, const char* What)
 {
     if (Line > 0)

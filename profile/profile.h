@@ -72,6 +72,11 @@ struct TLineReader {
 // The next line without its end; false at the end of the text, or with
 // *Cut set when the text ends inside a line.
 bool NextLine(TLineReader& Reader, const char** Line, size_t* Length, bool* Cut);
+// The start of a file's text: no zero byte in it, and its first line is
+// Header (which names the format and its version); else a refusal naming it
+// as no File of this game. The reader then stands at the second line.
+bool ReadHeader(TLineReader& Reader, const char* Text, size_t Length, const char* Header, const char* File, char* Why,
+                size_t WhySize);
 // A reader's refusal: Why says what is wrong, in which line when Line is
 // not 0. Answers false.
 bool RefuseText(char* Why, size_t WhySize, int32_t Line, const char* What);

@@ -58,14 +58,12 @@ static bool ParseRow(const char* Line, size_t Length, int32_t* Difficulty, TScor
 
 bool ParseScores(const char* Text, size_t Length, TScoreTable& Out, char* Why, size_t WhySize)
 {
-    TLineReader lines = {Text, Text + Length, 0};
+    TLineReader lines;
+    if (!ReadHeader(lines, Text, Length, Header, "best runs", Why, WhySize))
+        return false;
     const char* line = nullptr;
     size_t n = 0;
     bool cut = false;
-    if (memchr(Text, 0, Length) != nullptr)
-        return RefuseText(Why, WhySize, 0, "it holds zero bytes: it is no text");
-    if (!NextLine(lines, &line, &n, &cut) || n != strlen(Header) || memcmp(line, Header, n) != 0)
-        return RefuseText(Why, WhySize, 0, cut ? "it is cut short" : "it is no best runs file of this game");
     static TScoreTable read;
     read = TScoreTable{};
     while (NextLine(lines, &line, &n, &cut)) {

@@ -52,14 +52,12 @@ static bool TakeValue(TKey Key, const char* Value, size_t Length, TSettings& Out
 
 bool ParseSettings(const char* Text, size_t Length, TSettings& Out, char* Why, size_t WhySize)
 {
-    TLineReader lines = {Text, Text + Length, 0};
+    TLineReader lines;
+    if (!ReadHeader(lines, Text, Length, Header, "settings", Why, WhySize))
+        return false;
     const char* line = nullptr;
     size_t n = 0;
     bool cut = false;
-    if (memchr(Text, 0, Length) != nullptr)
-        return RefuseText(Why, WhySize, 0, "it holds zero bytes: it is no text");
-    if (!NextLine(lines, &line, &n, &cut) || n != strlen(Header) || memcmp(line, Header, n) != 0)
-        return RefuseText(Why, WhySize, 0, cut ? "it is cut short" : "it is no settings file of this game");
     TSettings read = DefaultSettings;
     bool seen[KeyCount] = {};
     while (NextLine(lines, &line, &n, &cut)) {

@@ -23,28 +23,25 @@ enum {
     TableY = 288,           // the header; the rows follow a glyph's height apart
     TableRowChars = 55,     // "10. " name, points, level, kills, accuracy, date
     TableWidth = TableRowChars * (int32_t)GUI_GlyphWidth,
+    NameTextLeft = 1,       // where the field writes its text, from its left edge
+    OfferAlpha = 100,       // the last name, dimmed, in the empty field
     MarkColour = 0xA05A28,
     MarkAlpha = 170,
 };
 
 static TMyEdit NameField;
-// The last name, offered whole and selected: typing or Backspace takes its
-// place, as in any field with its text selected. The toolkit's own field
-// adds typing to the text, so the host does it while the offer stands.
-static TName Offered;
-static bool OfferStands = false;
 
+// The field starts empty, the last name shown dimmed in it: Enter on an
+// empty field keeps that name, and the first letter typed starts a new one.
+// (The toolkit's field adds typing to a selected text rather than putting
+// it in the selection's place, so the last name is not put in selected.)
 void OfferName(void)
 {
     NameField = TMyEdit{};
     NameField.X = NameFieldX;
     NameField.Y = NameFieldY;
     NameField.Width = NameFieldWidth;
-    snprintf(NameField.Text, sizeof NameField.Text, "%s", Settings.Name);
     GUI_EditActivate(NameField);
-    GUI_EditSelectAll(NameField);
-    memcpy(Offered, Settings.Name, sizeof Offered);
-    OfferStands = true;
 }
 
 void NameEntered(void)
@@ -54,35 +51,6 @@ void NameEntered(void)
         GUI_Mode = GUI_ModeNone;
         GUI_ActiveEdit = nullptr;
     }
-    OfferStands = false;
-}
-
-// The field's text becomes Text, the caret at its end.
-static void Retype(const char* Text)
-{
-    snprintf(NameField.Before, sizeof NameField.Before, "%s", Text);
-    NameField.After[0] = 0;
-    snprintf(NameField.Text, sizeof NameField.Text, "%s", Text);
-    NameField.Sel1 = NameField.Sel2 = 0;
-    Key_BeginReadText(NameField.Before);
-}
-
-static void TakeOverOffer(void)
-{
-    if (!OfferStands)
-        return;
-    const size_t n = strlen(Offered), now = strlen(NameField.Text);
-    if (strcmp(NameField.Text, Offered) == 0) {
-        // A click or a caret key ends the offer and keeps the name.
-        OfferStands = GUI_EditHasSelection(NameField);
-        return;
-    }
-    OfferStands = false;
-    if (now > n && strncmp(NameField.Text, Offered, n) == 0)
-        Retype(NameField.Text + n);     // typed over it
-    else if (now < n && strncmp(NameField.Text, Offered, now) == 0)
-        Retype("");                     // Backspace over it
-    // A paste or Delete replaced the selection already.
 }
 
 // A name is at most NameLength characters: what goes past is cut off.
@@ -100,12 +68,13 @@ static void KeepNameShort(void)
 
 void DrawNameEntry(void)
 {
-    TakeOverOffer();
     KeepNameShort();
     char ask[128];
     snprintf(ask, sizeof ask, "%s%d%s", CP1251("Новый рекорд! Очки: "), Stats.RunScore, CP1251(". Ваше имя:"));
     GUI_DrawText(ask, true, ScreenWidth / 2, NameAskY, 255);
     GUI_HostEdit(NameField);
+    if (NameField.Text[0] == 0)
+        GUI_DrawText(Settings.Name, false, (float)(NameField.X + NameTextLeft), (float)(NameField.Y + 1), OfferAlpha);
 }
 
 void DrawBestRuns(int32_t Difficulty, int32_t Marked)

@@ -24,17 +24,7 @@ namespace {
 
 std::string ReadText(const fs::path& Path)
 {
-    std::ifstream in(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> LinesOf(const fs::path& Path)
-{
-    std::ifstream in(Path);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
+    return ReadFileBytes(Path.string());
 }
 
 void WriteText(const fs::path& Path, const std::string& Text)
@@ -193,7 +183,7 @@ TEST_F(Comeback, PauseAndALostFocusHoldTheWorldStillUntilThePlayerGoesOn)
                                "21000 quit\n";
     const TGameRun run = Run(script, {}, {"NIGHTSHAFT_HASH_LOG=" + Dir + "/hash.txt"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    const std::vector<std::string> hashes = LinesOf(Dir + "/hash.txt");
+    const std::vector<std::string> hashes = ReadFileLines(Dir + "/hash.txt");
     ASSERT_GE(hashes.size(), TickAt(21000));
     const struct {
         const char* What;
@@ -356,9 +346,9 @@ TEST_F(Comeback, ASessionWithPausesANameAndASecondGameReplaysExactlyWhateverTheF
                                  "XDG_CONFIG_HOME=" + (elsewhere / "config").string()});
     ASSERT_EQ(replay.ExitCode, 0) << replay.Err;
     EXPECT_TRUE(replay.Err.empty()) << replay.Err;
-    const std::vector<std::string> played = LinesOf(Dir + "/a.txt");
+    const std::vector<std::string> played = ReadFileLines(Dir + "/a.txt");
     ASSERT_GT(played.size(), (size_t)secondStart / 10);
-    EXPECT_EQ(LinesOf(Dir + "/b.txt"), played);
+    EXPECT_EQ(ReadFileLines(Dir + "/b.txt"), played);
     // A replay writes nothing of the player's.
     EXPECT_EQ(ReadText(elsewhere / "data/nightshaft/scores.txt"), beyond);
     EXPECT_FALSE(fs::exists(elsewhere / "config"));

@@ -24,12 +24,21 @@ std::string MakeTempDir(const std::string& Tag)
     return dir ? dir : "";
 }
 
-static std::string ReadFile(const std::string& Path)
+std::string ReadFileBytes(const std::string& Path)
 {
     std::ifstream in(Path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::vector<std::string> ReadFileLines(const std::string& Path)
+{
+    std::ifstream in(Path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
 }
 
 // "-NAME" in the extra environment takes NAME away.
@@ -126,7 +135,7 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
     if (!run.TimedOut && WIFEXITED(status))
         run.ExitCode = WEXITSTATUS(status);
     run.PeakRssKb = usage.ru_maxrss;
-    run.Out = ReadFile(outPath);
-    run.Err = ReadFile(errPath);
+    run.Out = ReadFileBytes(outPath);
+    run.Err = ReadFileBytes(errPath);
     return run;
 }

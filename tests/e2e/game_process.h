@@ -26,3 +26,7 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
 
 // A fresh, empty temporary folder.
 std::string MakeTempDir(const std::string& Tag);
+
+// A file's bytes ("" when it cannot be read), and its lines without their ends.
+std::string ReadFileBytes(const std::string& Path);
+std::vector<std::string> ReadFileLines(const std::string& Path);

@@ -39,21 +39,6 @@ const char* const AGame =
 
 const char* const OnlyTime = "100000000 quit\n";
 
-std::string ReadBytes(const std::string& Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> Lines(const std::string& Path)
-{
-    std::ifstream in(Path);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 void WriteBytes(const std::string& Path, const std::string& Bytes)
 {
     std::ofstream(Path, std::ios::binary) << Bytes;
@@ -86,24 +71,24 @@ protected:
 TEST_F(Replay, AScriptedGameReplaysToTheSameWorldAfterEveryTick)
 {
     RecordAGame();
-    const std::vector<std::string> played = Lines(Dir + "/a.txt");
+    const std::vector<std::string> played = ReadFileLines(Dir + "/a.txt");
     ASSERT_GT(played.size(), 1100u);
     // The world moved: rain, the intro, play, the player walking and firing.
     EXPECT_GT(std::set<std::string>(played.begin(), played.end()).size(), 800u);
-    const size_t bytes = ReadBytes(Dir + "/game.demo").size();
+    const size_t bytes = ReadFileBytes(Dir + "/game.demo").size();
     std::printf("11.5 seconds of play recorded in %zu bytes\n", bytes);
     EXPECT_LT(bytes, 12000u);
 
     // As fast as the machine goes, under a script that only takes time.
     TGameRun run = Run(OnlyTime, {"--play", Dir + "/game.demo"}, "b.txt");
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(Lines(Dir + "/b.txt"), played);
+    EXPECT_EQ(ReadFileLines(Dir + "/b.txt"), played);
 
     // In real time, as a player watches it.
     run = Run("", {"--play", Dir + "/game.demo"}, "c.txt");
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_TRUE(run.Err.empty()) << run.Err;
-    EXPECT_EQ(Lines(Dir + "/c.txt"), played);
+    EXPECT_EQ(ReadFileLines(Dir + "/c.txt"), played);
 }
 
 TEST_F(Replay, EveryGameIsRecordedToThePlayersDataFolder)
@@ -126,11 +111,11 @@ TEST_F(Replay, EveryGameIsRecordedToThePlayersDataFolder)
     }
 
     // The last game replays, and watching it records nothing over it.
-    const std::string last = ReadBytes(xdg);
+    const std::string last = ReadFileBytes(xdg);
     run = Run(OnlyTime, {"--play", xdg}, "", {"XDG_DATA_HOME=" + Dir + "/deep/data"});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_TRUE(run.Err.empty()) << run.Err;
-    EXPECT_EQ(ReadBytes(xdg), last);
+    EXPECT_EQ(ReadFileBytes(xdg), last);
 }
 
 TEST_F(Replay, ARelativePathIsTheFolderTheGameWasStartedFrom)
@@ -193,8 +178,8 @@ std::string WithSeed(std::string File, uint32_t Seed)
 TEST_F(Replay, ABadRecordingEndsWithAMessageNeverACrashOrAWrongReplay)
 {
     RecordAGame();
-    const std::string good = ReadBytes(Dir + "/game.demo");
-    const std::vector<std::string> played = Lines(Dir + "/a.txt");
+    const std::string good = ReadFileBytes(Dir + "/game.demo");
+    const std::vector<std::string> played = ReadFileLines(Dir + "/a.txt");
     std::string version = good;
     version[8] = 7;
     const uint32_t seed = (uint8_t)good[12] | (uint32_t)(uint8_t)good[13] << 8 | (uint32_t)(uint8_t)good[14] << 16 |
@@ -218,7 +203,7 @@ TEST_F(Replay, ABadRecordingEndsWithAMessageNeverACrashOrAWrongReplay)
         EXPECT_EQ(run.ExitCode, 1) << run.Err;
         EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
         EXPECT_NE(run.Err.find("bad.demo"), std::string::npos) << run.Err;
-        const std::vector<std::string> shown = Lines(Dir + "/b.txt");
+        const std::vector<std::string> shown = ReadFileLines(Dir + "/b.txt");
         if (!c.PlaysAPrefix) {
             EXPECT_TRUE(shown.empty()) << "refused before the game starts";
             continue;

@@ -1,6 +1,6 @@
 // The statistics screen and what follows it: the run put among the best the
 // moment the game ends, its name asked when it made the table (the last name
-// offered), the table with the run marked, Enter after the first second for
+// offered in the empty field), the table with the run marked, Enter after the first second for
 // a new game, and that new game as a fresh program's after the same choice.
 #include <gtest/gtest.h>
 
@@ -171,17 +171,24 @@ TEST_F(PlayAgain, ARunThatMakesTheTableIsKeptAtOnceUnderTheLastNameThenNamed)
     EXPECT_EQ(row.Level, Player.Level);
     EXPECT_EQ(row.Kills, Stats.ZombiesKilled);
     EXPECT_EQ(row.Accuracy, RunAccuracy());
-    // The field has the keyboard, the last name in it and selected.
+    // The field has the keyboard, empty, the last name dimmed in it.
     ASSERT_TRUE(NamingRun);
     ASSERT_EQ(GUI_Mode, GUI_ModeEdit);
     ASSERT_NE(GUI_ActiveEdit, nullptr);
-    EXPECT_STREQ(GUI_ActiveEdit->Text, "Ann");
-    EXPECT_TRUE(GUI_EditHasSelection(*GUI_ActiveEdit));
+    EXPECT_STREQ(GUI_ActiveEdit->Text, "");
+    Rec_Clear();
+    GameDraw();
+    const std::vector<TRecText> shown = Rec_GuiTexts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().Text, "Ann");
+    EXPECT_EQ(shown.back().Alpha, 100);
+    EXPECT_EQ((int)shown.back().X, 301);
 
-    // Typing takes the offered name's place.
+    // Typing starts a new name in its place.
     Rec_TypeText(Cp("Зед"));
     Run(1);
     EXPECT_EQ(Utf8(GUI_ActiveEdit->Text), "Зед");
+    EXPECT_EQ(Rec_GuiTexts().back().Alpha, 255);
     Rec_TypeText("1234567890123456789");
     Run(1);
     EXPECT_EQ(Utf8(GUI_ActiveEdit->Text), "Зед1234567890123") << "cut to the longest name";
@@ -206,15 +213,19 @@ TEST_F(PlayAgain, ARunThatMakesTheTableIsKeptAtOnceUnderTheLastNameThenNamed)
     EXPECT_EQ(GameState, StateChoice);
 }
 
-TEST_F(PlayAgain, BackspaceOverTheOfferOrNothingTypedKeepsTheLastName)
+TEST_F(PlayAgain, NothingTypedOrOnlySpacesKeepsTheLastName)
 {
-    for (bool backspace : {true, false}) {
-        SCOPED_TRACE(backspace);
+    for (const char* typed : {"", "   ", "Bo"}) {
+        SCOPED_TRACE(typed);
         StartGame(Halls);
         GameState = StateChoice;
         snprintf(Settings.Name, sizeof Settings.Name, "Ann");
         PlayAGameToItsEnd();
-        if (backspace) {
+        Rec_TypeText(typed);
+        Run(1);
+        // A name typed and taken back again.
+        if (typed[0] == 'B') {
+            Rec_Backspace();
             Rec_Backspace();
             Run(1);
             EXPECT_STREQ(GUI_ActiveEdit->Text, "");

@@ -196,10 +196,12 @@ TEST_F(Profile, SettingsAndBestRunsAreWrittenWholeAndReadBack)
 }
 
 // Written by hand or by another program: what a reader must refuse.
-const struct {
+struct TDamaged {
     const char* Name;
     std::string Text;
-} DamagedSettings[] = {
+};
+
+const TDamaged DamagedSettings[] = {
     {"foreign", "[video]\nfullscreen=1\n"},
     {"another version", "nightshaft-settings 2\nmusic_volume = 1\neffects_volume = 1\nfullscreen = 0\nname = A\n"},
     {"cut in a line", "nightshaft-settings 1\nmusic_volume = 80\neffects_volume = 10"},
@@ -215,10 +217,7 @@ const struct {
     {"far too large", "nightshaft-settings 1\n" + std::string(100000, '#') + "\n"},
 };
 
-const struct {
-    const char* Name;
-    std::string Text;
-} DamagedScores[] = {
+const TDamaged DamagedScores[] = {
     {"foreign", "HIGH SCORES\nAAA 10000\n"},
     {"empty", ""},
     {"cut in a line", "nightshaft-scores 1\n1\tAnn\t900\t2\t9\t40\t2024-05"},
