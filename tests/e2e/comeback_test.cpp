@@ -154,11 +154,7 @@ TEST_F(Comeback, TwoGamesInOneRunANameTypedAndBothRunsKeptInOrder)
     EXPECT_TRUE(next.Err.empty()) << next.Err;
     const TPicture again(Shot("comeback-next-start"));
     ASSERT_TRUE(again.Loaded());
-    int32_t differ = 0;
-    for (int32_t y = 430; y < 450; y++)
-        for (int32_t x = 570; x < 700; x++)
-            differ += again.Rgb(x, y) != choice.Rgb(x, y);
-    EXPECT_EQ(differ, 0) << "the same best run";
+    EXPECT_EQ(again.Unlike(choice, 570, 430, 130, 20), 0) << "the same best run";
     EXPECT_EQ(ReadText(Data / "scores.txt"), kept);
 }
 
@@ -237,11 +233,7 @@ TEST_F(Comeback, SettingsSurviveARestart)
     EXPECT_EQ(ReadText(Config / "settings.ini"), settings);
     const TPicture set(Shot("options-set")), restarted(Shot("options-restarted"));
     ASSERT_TRUE(set.Loaded() && restarted.Loaded());
-    int32_t differ = 0;
-    for (int32_t y = 220; y < 360; y++)
-        for (int32_t x = 240; x < 640; x++)
-            differ += set.Rgb(x, y) != restarted.Rgb(x, y);
-    EXPECT_EQ(differ, 0) << "the sliders, their values and the button as they were set";
+    EXPECT_EQ(set.Unlike(restarted, 240, 220, 400, 140), 0) << "the sliders, their values and the button as they were set";
 }
 
 TEST_F(Comeback, DamagedFilesGiveTheDefaultsOneLineEachAndAreKeptAside)

@@ -55,11 +55,7 @@ TEST(GoldenReplay, ARecordedRealGameReplaysToItsKnownEndAndGameOverScreen)
     // The statistics of that game, figure for figure.
     const TPicture known(GoldenPicture);
     ASSERT_TRUE(known.Loaded());
-    int32_t differ = 0;
-    for (int32_t y = 140; y < 270; y++)
-        for (int32_t x = 180; x < 620; x++)
-            differ += over.Rgb(x, y) != known.Rgb(x, y);
-    EXPECT_EQ(differ, 0) << "pixels of the title and statistics unlike the recorded game's";
+    EXPECT_EQ(over.Unlike(known, 180, 140, 440, 130), 0) << "pixels of the title and statistics unlike the recorded game's";
 }
 
 }  // namespace

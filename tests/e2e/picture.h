@@ -59,6 +59,15 @@ public:
                 hits += Accepts(Match, x, y);
         return (double)hits / ((int64_t)W * H);
     }
+    // Pixels in the box whose colour differs from Other's.
+    int32_t Unlike(const TPicture& Other, int32_t X, int32_t Y, int32_t W, int32_t H) const
+    {
+        int32_t n = 0;
+        for (int32_t y = Y; y < Y + H; y++)
+            for (int32_t x = X; x < X + W; x++)
+                n += Rgb(x, y) != Other.Rgb(x, y);
+        return n;
+    }
 
 private:
     template <typename F>
