@@ -284,7 +284,7 @@ int GameMain(int Argc, char** Argv)
     }
     OpenHashLog();
     EnterGameFolder();
-    if (!BindEngine("Data\\Engine\\KESTA.dll"))
+    if (!BindEngine(GameEngineLibrary()))
         return 1;
     return RunGame();
 }
