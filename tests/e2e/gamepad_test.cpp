@@ -16,15 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> HashLines(const std::string& Path)
-{
-    std::ifstream in(Path);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 TEST(GamepadGame, APadPlaysFromTheIntroToTheStatisticsAndQuits)
 {
     const std::string dir = PlayFolder("pad");
@@ -50,16 +41,18 @@ TEST(GamepadGame, APadPlaysFromTheIntroToTheStatisticsAndQuits)
         "3400 screenshot " + Shot("pad-play") + "\n"
         "3500 padaxis leftx -32767\n"
         "4500 padaxis leftx 0\n"
-        "60000 screenshot " + Shot("pad-game-over") + "\n"
-        "60500 padtap back\n"                 // a tap does not quit
-        "61000 padbutton back down\n"         // held a second, it does
-        "63000 padbutton back up\n"
-        "90000 quit\n";
-    TGameRun run = RunGame(GAME_BINARY, dir, script, 120, {"NIGHTSHAFT_HASH_LOG=" + dir + "/hash.txt"});
+        // At the hardest difficulty the zombies eat a player who stands
+        // still within a minute or two (the seed is the clock's).
+        "240000 screenshot " + Shot("pad-game-over") + "\n"
+        "240500 padtap back\n"                // a tap does not quit
+        "241000 padbutton back down\n"        // held a second, it does
+        "243000 padbutton back up\n"
+        "300000 quit\n";
+    TGameRun run = RunGame(GAME_BINARY, dir, script, 200, {"NIGHTSHAFT_HASH_LOG=" + dir + "/hash.txt"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
-    const std::vector<std::string> played = HashLines(dir + "/hash.txt");
-    EXPECT_EQ(played.size(), 6200u) << "quit by Back held from 61 s, not by the script at 90 s";
+    const std::vector<std::string> played = FileLines(dir + "/hash.txt");
+    EXPECT_EQ(played.size(), 24200u) << "quit by Back held from 241 s, not by the script at 300 s";
 
     const TPicture intro(Shot("pad-intro")), choice(Shot("pad-choice")), play(Shot("pad-play")),
         over(Shot("pad-game-over"));
@@ -72,10 +65,10 @@ TEST(GamepadGame, APadPlaysFromTheIntroToTheStatisticsAndQuits)
 
     // The pad's game, watched again: the same world after every tick.
     fs::remove(dir + "/hash.txt");
-    run = RunGame(GAME_BINARY, dir, "100000000 quit\n", 120, {"NIGHTSHAFT_HASH_LOG=" + dir + "/hash.txt"},
+    run = RunGame(GAME_BINARY, dir, "100000000 quit\n", 200, {"NIGHTSHAFT_HASH_LOG=" + dir + "/hash.txt"},
                   {"--play", dir + "/data/nightshaft/last.demo"});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(HashLines(dir + "/hash.txt"), played);
+    EXPECT_EQ(FileLines(dir + "/hash.txt"), played);
     fs::remove_all(dir);
 }
 

@@ -43,12 +43,14 @@ TEST(CommandLine, HelpVersionAndUnknownOptionsAnswerAsPeopleExpect)
         const bool out = run.Out.rfind("usage: nightshaft", 0) == 0, err = run.Err.rfind("usage: nightshaft", 0) == 0;
         EXPECT_EQ(out, c.UsageOnOut) << run.Out;
         EXPECT_EQ(err, c.UsageOnErr) << run.Err;
-        if (!c.Out.empty())
+        if (!c.Out.empty()) {
             EXPECT_EQ(run.Out, c.Out);
-        if (!c.UsageOnErr)
-            EXPECT_EQ(run.Err, "");
-        if (c.UsageOnErr)
+        }
+        if (c.UsageOnErr) {
             EXPECT_EQ(run.Out, "");
+        } else {
+            EXPECT_EQ(run.Err, "");
+        }
     }
     EXPECT_FALSE(fs::exists(dir + "/data/nightshaft")) << "a command line that plays nothing records nothing";
     fs::remove_all(dir);
@@ -119,15 +121,6 @@ std::string ScriptWithShot(const std::string& Shot)
     return s;
 }
 
-std::vector<std::string> ReadLines(const std::string& Path)
-{
-    std::ifstream in(Path);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 TEST(OwnLevel, TheExampleIsPlayedRecordedAndReplayedOnItself)
 {
     ASSERT_TRUE(fs::exists(Example)) << "the generator's example is not built";
@@ -145,7 +138,7 @@ TEST(OwnLevel, TheExampleIsPlayedRecordedAndReplayedOnItself)
                   {"--level", "mine.bmp", "--record", "mine.demo"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
-    const std::vector<std::string> played = ReadLines(dir + "/hash.txt");
+    const std::vector<std::string> played = FileLines(dir + "/hash.txt");
     ASSERT_GT(played.size(), 400u);
     const TPicture own(Shot("own-level")), shipped(Shot("own-level-shipped"));
     ASSERT_TRUE(own.Loaded() && shipped.Loaded());
@@ -160,7 +153,7 @@ TEST(OwnLevel, TheExampleIsPlayedRecordedAndReplayedOnItself)
     fs::remove(dir + "/hash.txt");
     run = RunGame(GAME_BINARY, dir, "100000000 quit\n", 60, {hashes}, {"--play", "mine.demo"});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(ReadLines(dir + "/hash.txt"), played);
+    EXPECT_EQ(FileLines(dir + "/hash.txt"), played);
 
     // Moved: refused by name until --level says where it is now.
     fs::rename(dir + "/mine.bmp", dir + "/moved.bmp");
@@ -173,7 +166,7 @@ TEST(OwnLevel, TheExampleIsPlayedRecordedAndReplayedOnItself)
     fs::remove(dir + "/hash.txt");
     run = RunGame(GAME_BINARY, dir, "100000000 quit\n", 60, {hashes}, {"--play", "mine.demo", "--level", "moved.bmp"});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(ReadLines(dir + "/hash.txt"), played);
+    EXPECT_EQ(FileLines(dir + "/hash.txt"), played);
 
     // Changed by one pixel: another level, refused rather than replayed wrong.
     std::fstream level(dir + "/moved.bmp", std::ios::binary | std::ios::in | std::ios::out);
