@@ -10,19 +10,33 @@
 #include "world.h"
 
 bool GameInitFailed = false;
+char ChosenLevel[ChosenLevelSize] = "";
 
 static const char* const FirstLevel = "First";
 
-bool StartLevel(const char* Name)
+static void EnterLevel(void)
 {
-    if (!LoadLevel(Name))
-        return false;
     if (LevelHasStart) {
         Player.X = (float)LevelStartX;
         Player.Y = (float)LevelStartY;
     }
     Player.Level = 0;
     Player.Health = Levels[0].MaxHealth;
+}
+
+bool StartLevel(const char* Name)
+{
+    if (!LoadLevel(Name))
+        return false;
+    EnterLevel();
+    return true;
+}
+
+bool StartLevelFile(const char* Path)
+{
+    if (!LoadLevelFile(Path))
+        return false;
+    EnterLevel();
     return true;
 }
 
@@ -41,7 +55,8 @@ void GameInit(void)
 
     // Without its map there is no game: say which file is at fault and end
     // the program with a failure code instead of playing in a void.
-    if (!StartLevel(FirstLevel)) {
+    const bool started = ChosenLevel[0] != 0 ? StartLevelFile(ChosenLevel) : StartLevel(FirstLevel);
+    if (!started) {
         MessageBoxA(0, LevelError, "Error", MB_OK | MB_ICONERROR);
         GameInitFailed = true;
         KE_Quit();
@@ -56,4 +71,5 @@ void ResetGame(void)
     ResetAssets();
     GUI_Reset();
     GameInitFailed = false;
+    ChosenLevel[0] = 0;
 }

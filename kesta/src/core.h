@@ -188,6 +188,28 @@ void K_InputReset(void);
 // Handles one SDL event that concerns input.
 void K_InputEvent(const SDL_Event& Event, const KLetterbox& Box);
 
+// ---------------------------------------------------------------- gamepads (gamepad.cpp)
+
+// At the loop's start: a real run opens every pad; scripted, only the
+// script's virtual pad counts; a replay hears none.
+void K_GamepadStart(bool Scripted, bool Replay);
+// Reads every open pad: presses and lets go of what its parts map to, and
+// moves the cursor by the right stick for the time since the last call.
+void K_GamepadUpdate(int64_t NowUs);
+// A pad plugged in or out (real runs).
+void K_GamepadEvent(const SDL_Event& Event);
+// The window lost the keyboard: what the pads hold is let go, and stays so
+// until it is pressed anew.
+void K_GamepadForget(void);
+// Closes every pad, as at program start.
+void K_GamepadReset(void);
+// The script's virtual pad: plugged in and out, a button, an axis (SDL's
+// numbering); each acts at once.
+bool K_PadAttach(void);
+void K_PadDetach(void);
+void K_PadButton(int32_t Button, bool Down);
+void K_PadAxis(int32_t Axis, int32_t Value);
+
 // ---------------------------------------------------------------- scripted mode (script.cpp)
 
 // Reads the script that KESTA_SCRIPT names; false when the variable is unset.

@@ -192,6 +192,7 @@ void K_ReleaseAll(void)
     memset(ScanDown, 0, sizeof ScanDown);
     memset(ButtonHeld, 0, sizeof ButtonHeld);
     DropLatches();
+    K_GamepadForget();
 }
 
 void K_InputReset(void)
@@ -273,6 +274,10 @@ void K_InputEvent(const SDL_Event& Event, const KLetterbox& Box)
         break;
     case SDL_TEXTINPUT:
         K_TextEvent(Event.text.text);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        K_GamepadEvent(Event);
         break;
     default:
         break;

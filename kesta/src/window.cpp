@@ -424,13 +424,16 @@ static void AdvanceVirtual(int64_t Until)
         if (next > Until)
             break;
         VirtualUs = next;
+        K_GamepadUpdate(VirtualUs);
         if (command <= timer)
             K_ScriptRunNext();
         else
             K_TimersRunNext();
     }
-    if (!Quit)
+    if (!Quit) {
         VirtualUs = Until;
+        K_GamepadUpdate(VirtualUs);
+    }
 }
 
 static void RunScripted(void)
@@ -532,6 +535,7 @@ static void RunReal(void)
         PumpEvents();
         if (Quit)
             break;
+        K_GamepadUpdate(K_NowUs());
         K_TimersRunDue(K_NowUs());
         if (Quit)
             break;
@@ -573,6 +577,7 @@ void KE_Init(int32_t, int32_t)
     // Time starts when the program is ready for it.
     ClockBase = SDL_GetPerformanceCounter();
     K_TimersStart(0);
+    K_GamepadStart(Scripted, Replaying);
     K_DemoStart();
     if (Replaying && Scripted)
         ReplayScripted();
@@ -587,6 +592,7 @@ void KE_Init(int32_t, int32_t)
         SetPaused(false);
     Replaying = false;
     Call(KE_PROC_QUIT);
+    K_GamepadReset();
     K_VideoClose();
     K_ReleaseLoaded();
     Running = false;
@@ -651,6 +657,7 @@ void K_Reset(void)
         p = nullptr;
     K_TimersReset();
     K_InputReset();
+    K_GamepadReset();
     K_ScriptReset();
     K_DemoReset();
     Quit = false;

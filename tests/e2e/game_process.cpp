@@ -32,6 +32,15 @@ static std::string ReadFile(const std::string& Path)
     return s.str();
 }
 
+std::vector<std::string> FileLines(const std::string& Path)
+{
+    std::ifstream in(Path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
 // "-NAME" in the extra environment takes NAME away.
 static bool Unset(const std::string& Entry)
 {

@@ -30,22 +30,13 @@ const char* const GoldenFinalHash = "4f19c9db0b97f41c";
 // A moment on the game-over screen, before the player pressed Escape.
 const int32_t GameOverShownMs = 22670;
 
-std::vector<std::string> Lines(const std::string& Path)
-{
-    std::ifstream in(Path);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 TEST(GoldenReplay, ARecordedRealGameReplaysToItsKnownEndAndGameOverScreen)
 {
     const std::string dir = PlayFolder("golden");
     fs::remove(Shot("golden-game-over"));
     const std::string script = std::to_string(GameOverShownMs) + " screenshot " + Shot("golden-game-over") + "\n100000000 quit\n";
     const TGameRun run = RunGame(GAME_BINARY, dir, script, 120, {"NIGHTSHAFT_HASH_LOG=" + dir + "/hash.txt"}, {"--play", Golden});
-    const std::vector<std::string> hashes = Lines(dir + "/hash.txt");
+    const std::vector<std::string> hashes = FileLines(dir + "/hash.txt");
     fs::remove_all(dir);
 
     // A replay that went another way stops with a message naming the moment.

@@ -45,15 +45,6 @@ std::string ReadBytes(const std::string& Path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> Lines(const std::string& Path)
-{
-    std::ifstream in(Path);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 void WriteBytes(const std::string& Path, const std::string& Bytes)
 {
     std::ofstream(Path, std::ios::binary) << Bytes;
@@ -86,7 +77,7 @@ protected:
 TEST_F(Replay, AScriptedGameReplaysToTheSameWorldAfterEveryTick)
 {
     RecordAGame();
-    const std::vector<std::string> played = Lines(Dir + "/a.txt");
+    const std::vector<std::string> played = FileLines(Dir + "/a.txt");
     ASSERT_GT(played.size(), 1100u);
     // The world moved: rain, the intro, play, the player walking and firing.
     EXPECT_GT(std::set<std::string>(played.begin(), played.end()).size(), 800u);
@@ -97,13 +88,13 @@ TEST_F(Replay, AScriptedGameReplaysToTheSameWorldAfterEveryTick)
     // As fast as the machine goes, under a script that only takes time.
     TGameRun run = Run(OnlyTime, {"--play", Dir + "/game.demo"}, "b.txt");
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(Lines(Dir + "/b.txt"), played);
+    EXPECT_EQ(FileLines(Dir + "/b.txt"), played);
 
     // In real time, as a player watches it.
     run = Run("", {"--play", Dir + "/game.demo"}, "c.txt");
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_TRUE(run.Err.empty()) << run.Err;
-    EXPECT_EQ(Lines(Dir + "/c.txt"), played);
+    EXPECT_EQ(FileLines(Dir + "/c.txt"), played);
 }
 
 TEST_F(Replay, EveryGameIsRecordedToThePlayersDataFolder)
@@ -194,7 +185,7 @@ TEST_F(Replay, ABadRecordingEndsWithAMessageNeverACrashOrAWrongReplay)
 {
     RecordAGame();
     const std::string good = ReadBytes(Dir + "/game.demo");
-    const std::vector<std::string> played = Lines(Dir + "/a.txt");
+    const std::vector<std::string> played = FileLines(Dir + "/a.txt");
     std::string version = good;
     version[8] = 7;
     const uint32_t seed = (uint8_t)good[12] | (uint32_t)(uint8_t)good[13] << 8 | (uint32_t)(uint8_t)good[14] << 16 |
@@ -218,7 +209,7 @@ TEST_F(Replay, ABadRecordingEndsWithAMessageNeverACrashOrAWrongReplay)
         EXPECT_EQ(run.ExitCode, 1) << run.Err;
         EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
         EXPECT_NE(run.Err.find("bad.demo"), std::string::npos) << run.Err;
-        const std::vector<std::string> shown = Lines(Dir + "/b.txt");
+        const std::vector<std::string> shown = FileLines(Dir + "/b.txt");
         if (!c.PlaysAPrefix) {
             EXPECT_TRUE(shown.empty()) << "refused before the game starts";
             continue;
@@ -241,7 +232,7 @@ TEST_F(Replay, AnUnknownOrIncompleteCommandLineShowsHowToStart)
              {"--play"}, {"--record"}, {"--fly"}, {"--play", "a.demo", "--record", "b.demo"}, {"--play", ""}}) {
         const TGameRun run = Run("", args);
         EXPECT_EQ(run.ExitCode, 2) << run.Err;
-        EXPECT_NE(run.Err.find("usage: nightshaft [--record FILE | --play FILE]"), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("usage: nightshaft [--level FILE.bmp] [--record FILE | --play FILE]"), std::string::npos) << run.Err;
     }
 }
 
