@@ -417,8 +417,9 @@ TEST_F(Level, APlayersLevelNeedsAStartWithAFloorBelowIt)
         ASSERT_TRUE(StartLevelFile(path.c_str())) << c.What << ": " << LevelError;
         EXPECT_EQ(MapWidth, 5) << c.What;
         EXPECT_EQ(LevelPlayable(path.c_str()), c.Reason == nullptr) << c.What;
-        if (c.Reason != nullptr)
+        if (c.Reason != nullptr) {
             EXPECT_EQ(std::string(LevelError), path + ": " + c.Reason) << c.What;
+        }
     }
 }
 
