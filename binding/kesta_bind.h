@@ -11,8 +11,8 @@
 #undef KE_SPARE
 
 // The engine's original 201 names, then recording and replay, then the
-// reason a start failed.
-enum { KE_ENTRY_COUNT = 206 };
+// reason a start failed, then the choice of drawing path.
+enum { KE_ENTRY_COUNT = 207 };
 // Bound after them: the four window-system exports (WS_*) the platform layer
 // stands on, installed in Plat_WindowSystem once all are there.
 constexpr int32_t WindowEntryCount = 4;

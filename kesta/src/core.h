@@ -44,6 +44,61 @@ bool K_QuitRequested(void);
 
 void K_Warn(const char* Format, ...) __attribute__((format(printf, 1, 2)));
 
+// ---------------------------------------------------------------- the drawing path (drawing.cpp)
+
+// What was asked for: NIGHTSHAFT_DRAWING (gpu, software; auto or unset says
+// nothing), else KE_SetDrawing's path. By names who asked (null for auto).
+struct KDrawingAsked {
+    int32_t Path;
+    const char* By;
+};
+KDrawingAsked K_DrawingAsked(void);
+
+// What SDL's accelerated renderer is on this machine, found in a child process.
+struct KGpuProbe {
+    bool Ran;            // the child answered
+    bool SoftwareFlag;   // SDL itself calls the renderer a software one
+    char Renderer[32];   // SDL's name for it ("opengl"), "" when there is none
+    char Gl[160];        // the OpenGL driver's name for itself, "" when not OpenGL
+    char Failure[160];   // why there is no answer or no renderer
+};
+KGpuProbe K_ProbeGpu(void);
+// The OpenGL driver's name (GL_RENDERER) of one of SDL's OpenGL renderers, else null.
+const char* K_GlRendererOf(SDL_Renderer* Renderer);
+// A driver's name that says it rasterizes in software.
+bool K_SoftwareRendererName(const char* Name);
+
+struct KDrawingVerdict {
+    bool Software;
+    char Why[256];
+};
+KDrawingVerdict K_VerdictOf(const KGpuProbe& Probe);
+// The probe must run before SDL's video is opened in this process: true when
+// the machine decides and has not been asked yet (once per process).
+bool K_DrawingNeedsProbe(bool Dummy);
+void K_DrawingProbe(void);
+// The path for the window about to open. Dummy: SDL's invisible driver,
+// which has nothing but its software renderer.
+KDrawingVerdict K_ChooseDrawing(bool Dummy);
+// The path in use and why, kept for KE_DrawingInUse and the overlay, and
+// printed on standard error in one line when Print.
+void K_DrawingOpened(bool Software, const char* Detail, bool Print);
+bool K_DrawingSoftware(void);
+void K_DrawingReset(void);
+
+// ---------------------------------------------------------------- the software present (present.cpp)
+
+// The finished frame into the window's own surface: copied where the window
+// is the frame's size, else scaled into the letterbox (bilinear, as a GPU
+// filters it) with black bars.
+void K_PresentSoftware(SDL_Window* Window, SDL_Surface* Frame);
+// Frame scaled into the rectangle Into of the 32-bit surface To (red, green
+// and blue in the low three bytes, as X11's), bilinear with texel centres.
+void K_ScaleBilinear(SDL_Surface* Frame, SDL_Surface* To, const SDL_Rect& Into);
+// The window must be shown whole at the next present (exposed, resized).
+void K_PresentWhole(void);
+void K_PresentFree(void);
+
 // ---------------------------------------------------------------- timers (timers.cpp)
 
 enum { K_MAX_TIMERS = 64, K_MAX_CATCH_UP = 10 };

@@ -75,10 +75,10 @@ std::vector<std::string> ListedNames()
 TEST_F(Binding, BindsEveryListedNameInTheListedOrder)
 {
     const std::vector<std::string> listed = ListedNames();
-    // The engine's original 201, the four of recording and replay, and the
-    // reason a start failed.
-    ASSERT_EQ(listed.size(), 206u);
-    ASSERT_EQ(KE_ENTRY_COUNT, 206);
+    // The engine's original 201, the four of recording and replay, the
+    // reason a start failed, and the choice of drawing path.
+    ASSERT_EQ(listed.size(), 207u);
+    ASSERT_EQ(KE_ENTRY_COUNT, 207);
     ASSERT_TRUE(BindEngine("Data\\Engine\\KESTA.dll"));
     // The entry points in their order, then the window system's four.
     ASSERT_EQ(TFakeLoader::Lookups.size(), (size_t)KE_ENTRY_COUNT + WindowEntryCount);
