@@ -90,14 +90,39 @@ void K_DrawingReset(void);
 
 // The finished frame into the window's own surface: copied where the window
 // is the frame's size, else scaled into the letterbox (bilinear, as a GPU
-// filters it) with black bars.
-void K_PresentSoftware(SDL_Window* Window, SDL_Surface* Frame);
+// filters it) with black bars; then Overlay (may be null) in the corner.
+void K_PresentSoftware(SDL_Window* Window, SDL_Surface* Frame, SDL_Surface* Overlay);
 // Frame scaled into the rectangle Into of the 32-bit surface To (red, green
 // and blue in the low three bytes, as X11's), bilinear with texel centres.
 void K_ScaleBilinear(SDL_Surface* Frame, SDL_Surface* To, const SDL_Rect& Into);
 // The window must be shown whole at the next present (exposed, resized).
 void K_PresentWhole(void);
 void K_PresentFree(void);
+
+// ---------------------------------------------------------------- the frame overlay (overlay.cpp)
+
+enum { K_OVERLAY_MARGIN = 8 };
+struct KFrameStats {
+    int32_t Frames;            // frames drawn in the last second
+    int32_t MedianUs, WorstUs; // their time, from the start of drawing to the end of the present
+};
+void K_OverlayToggle(void);
+bool K_OverlayShown(void);
+// A frame drawn and shown between StartUs and EndUs (real microseconds, K_RealUs).
+void K_OverlayFrame(int64_t StartUs, int64_t EndUs);
+KFrameStats K_FrameStats(int64_t NowUs);
+// The overlay's text (lines end with '\n').
+void K_OverlayText(const KFrameStats& Stats, bool Software, char* Out, size_t Size);
+// The overlay's picture (ARGB, blended), its text refreshed a few times a
+// second; null while hidden. Version changes with every new picture.
+SDL_Surface* K_OverlayPicture(uint32_t* Version = nullptr);
+// Draws Text in the overlay's own bitmap font into Picture at (X, Y), each
+// dot Scale pixels square; answers the width and height the text takes.
+void K_OverlayFontSize(const char* Text, int32_t Scale, int32_t* W, int32_t* H);
+void K_OverlayFontDraw(SDL_Surface* Picture, int32_t X, int32_t Y, const char* Text, int32_t Scale, uint32_t Argb);
+void K_OverlayReset(void);
+// Real time in microseconds on a monotonic clock, whatever the loop's clock.
+int64_t K_RealUs(void);
 
 // ---------------------------------------------------------------- timers (timers.cpp)
 

@@ -2,8 +2,8 @@
 // window's own surface (on X11 a shared-memory image the server copies from:
 // no GPU driver, no texture, no renderer of the window's), copied row by row
 // where the window is the picture's size, else scaled into the letterbox
-// with the bilinear filter a GPU applies, between black bars. Only what
-// changed is handed to the window system.
+// with the bilinear filter a GPU applies, between black bars. F3's overlay
+// goes on top. Only what changed is handed to the window system.
 #include <string.h>
 
 #include <algorithm>
@@ -38,6 +38,8 @@ static KScaling Scaling;
 static SDL_Surface* LastSurface = nullptr;
 static SDL_Rect LastBox = {};
 static bool Whole = true;     // the next present hands over the whole window
+static bool OverlayWas = false;
+static SDL_Rect LastOverlay = {};  // where the overlay was last shown
 
 // Texel centres, as a GPU samples: destination pixel d looks at source
 // position (d + 0.5) * Src / Dst - 0.5, clamped to the picture's edge.
@@ -225,29 +227,40 @@ static void FillBars(SDL_Surface* Out, const SDL_Rect& Box)
     SDL_FillRects(Out, bars, 4, SDL_MapRGB(Out->format, 0, 0, 0));
 }
 
-void K_PresentSoftware(SDL_Window* Window, SDL_Surface* Frame)
+void K_PresentSoftware(SDL_Window* Window, SDL_Surface* Frame, SDL_Surface* Overlay)
 {
     SDL_Surface* out = SDL_GetWindowSurface(Window);
     if (out == nullptr)
         return;
     const SDL_Rect box = BoxIn(out, Frame);
     // A new surface (the window resized or uncovered): the bars are painted
-    // and the whole window handed over.
+    // and the whole window handed over. The overlay, shown or just hidden,
+    // may lie on a bar.
     const bool fresh = Whole || out != LastSurface || !SDL_RectEquals(&box, &LastBox);
+    const bool overlaid = Overlay != nullptr || OverlayWas;
     if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)
         return;
-    if (fresh)
+    if (fresh || overlaid)
         FillBars(out, box);
     Place(Frame, out, box);
     if (SDL_MUSTLOCK(out))
         SDL_UnlockSurface(out);
+    SDL_Rect rects[2] = {box, LastOverlay};
+    if (Overlay != nullptr) {
+        rects[1] = SDL_Rect{K_OVERLAY_MARGIN, K_OVERLAY_MARGIN, Overlay->w, Overlay->h};
+        SDL_Rect at = rects[1];
+        SDL_BlitSurface(Overlay, nullptr, out, &at);
+        SDL_UnionRect(&rects[1], &LastOverlay, &rects[1]);
+    }
     if (fresh)
         SDL_UpdateWindowSurface(Window);
     else
-        SDL_UpdateWindowSurfaceRects(Window, &box, 1);
+        SDL_UpdateWindowSurfaceRects(Window, rects, overlaid ? 2 : 1);
     Whole = false;
     LastSurface = out;
     LastBox = box;
+    OverlayWas = Overlay != nullptr;
+    LastOverlay = Overlay != nullptr ? SDL_Rect{K_OVERLAY_MARGIN, K_OVERLAY_MARGIN, Overlay->w, Overlay->h} : SDL_Rect{};
 }
 
 void K_PresentWhole(void)
@@ -260,4 +273,6 @@ void K_PresentFree(void)
     Scaling = KScaling{};
     LastSurface = nullptr;
     Whole = true;
+    OverlayWas = false;
+    LastOverlay = SDL_Rect{};
 }

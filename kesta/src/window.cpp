@@ -19,6 +19,8 @@ bool K_InFrame = false;
 static SDL_Window* Window = nullptr;
 static SDL_Renderer* Screen = nullptr;  // the window's on a GPU (K_Renderer itself); none in software
 static SDL_Texture* Target = nullptr;   // the logical screen on the window's renderer
+static SDL_Texture* OverlayTexture = nullptr;  // F3's overlay on the window's renderer
+static uint32_t OverlayVersion = 0;
 static bool Vsync = false;
 static bool CursorShown = true;
 static bool StartFullscreen = false;
@@ -252,6 +254,8 @@ void K_VideoClose(void)
     K_TexturesReleaseGpu();
     K_SoftwareFree();
     K_PresentFree();
+    if (OverlayTexture != nullptr)
+        SDL_DestroyTexture(OverlayTexture);
     if (Target != nullptr)
         SDL_DestroyTexture(Target);
     if (K_Renderer != nullptr && K_Renderer != Screen)
@@ -263,6 +267,7 @@ void K_VideoClose(void)
     if (Window != nullptr)
         SDL_DestroyWindow(Window);
     Target = nullptr;
+    OverlayTexture = nullptr;
     K_Renderer = nullptr;
     Screen = nullptr;
     K_Frame = nullptr;
@@ -285,13 +290,40 @@ void K_FrameBegin(void)
     K_InFrame = true;
 }
 
+// F3's overlay on the window's renderer, in its top-left corner.
+static void OverlayOnGpu(void)
+{
+    uint32_t version = 0;
+    SDL_Surface* picture = K_OverlayPicture(&version);
+    if (picture == nullptr)
+        return;
+    int w = 0, h = 0;
+    if (OverlayTexture != nullptr)
+        SDL_QueryTexture(OverlayTexture, nullptr, nullptr, &w, &h);
+    if (w != picture->w || h != picture->h) {
+        if (OverlayTexture != nullptr)
+            SDL_DestroyTexture(OverlayTexture);
+        OverlayTexture = SDL_CreateTexture(Screen, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture->w, picture->h);
+        if (OverlayTexture == nullptr)
+            return;
+        SDL_SetTextureBlendMode(OverlayTexture, SDL_BLENDMODE_BLEND);
+        OverlayVersion = version - 1;
+    }
+    if (OverlayVersion != version) {
+        SDL_UpdateTexture(OverlayTexture, nullptr, picture->pixels, picture->pitch);
+        OverlayVersion = version;
+    }
+    const SDL_Rect at = {K_OVERLAY_MARGIN, K_OVERLAY_MARGIN, picture->w, picture->h};
+    SDL_RenderCopy(Screen, OverlayTexture, nullptr, &at);
+}
+
 // Shows the logical picture, letterboxed: the last frame drawn.
 static void Present(void)
 {
     if (K_Frame != nullptr) {
         SDL_RenderFlush(K_Renderer);
         if (Window != nullptr)
-            K_PresentSoftware(Window, K_Frame);
+            K_PresentSoftware(Window, K_Frame, K_OverlayPicture());
         return;
     }
     if (Screen == nullptr)
@@ -304,6 +336,7 @@ static void Present(void)
     const KLetterbox box = K_Letterbox(w, h, K_LogicalW, K_LogicalH);
     const SDL_FRect dest = {box.X, box.Y, box.W, box.H};
     SDL_RenderCopyF(Screen, Target, nullptr, &dest);
+    OverlayOnGpu();
     SDL_RenderPresent(Screen);
 }
 
@@ -434,6 +467,10 @@ static void PumpEvents(void)
             // Alt+Enter belongs to the window; the program never sees it.
             if (!e.key.repeat)
                 ToggleFullscreen();
+        } else if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.scancode == SDL_SCANCODE_F3) {
+            // So does F3, the frame overlay: never the program's, never recorded.
+            if (e.type == SDL_KEYDOWN && !e.key.repeat)
+                K_OverlayToggle();
         } else if (Replaying) {
             // A replay's input is the recording's; real keys only steer the viewing.
             if (!Scripted)
@@ -447,6 +484,7 @@ static void PumpEvents(void)
 
 static void DrawFrame(bool Show = true)
 {
+    const int64_t start = K_RealUs();
     K_DemoCall(K_DEMO_FRAME);
     K_FrameBegin();
     Call(KE_PROC_DRAW);
@@ -455,6 +493,7 @@ static void DrawFrame(bool Show = true)
     if (OneFrameShot != nullptr)
         K_SaveScreenshot(OneFrameShot);
     K_FrameEnd(Show);
+    K_OverlayFrame(start, K_RealUs());
     K_InputFrameDrawn(K_NowUs());
 }
 
@@ -712,6 +751,7 @@ void K_Reset(void)
     K_ScriptReset();
     K_DemoReset();
     K_DrawingReset();
+    K_OverlayReset();
     Quit = false;
     Scripted = false;
     Replaying = false;

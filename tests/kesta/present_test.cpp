@@ -1,6 +1,7 @@
 // The software path's present: the frame reaches the window's own surface
 // whole where the window is its size, scaled into the letterbox with black
-// bars where it is not (the cursor mapped back the same way).
+// bars where it is not (the cursor mapped back the same way), and F3's
+// overlay lies on the window's picture, never on the logical one.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -165,6 +166,30 @@ TEST_F(SoftwarePresent, ALargerWindowShowsTheFrameScaledBetweenBlackBars)
     ShowBlocks();
     EXPECT_EQ(Shown()->w, 800);
     EXPECT_EQ(RowOf(Shown(), 0)[0] & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(SoftwarePresent, TheOverlayLiesOnTheWindowNeverOnTheLogicalScreen)
+{
+    K_OverlayToggle();
+    ShowBlocks();
+    SDL_Surface* out = Shown();
+    // The overlay's dark backdrop over the red in the corner.
+    const uint32_t corner = RowOf(out, K_OVERLAY_MARGIN + 1)[K_OVERLAY_MARGIN + 1] & 0xFFFFFF;
+    EXPECT_LT((corner >> 16) & 0xFF, 0x80u) << std::hex << corner;
+    EXPECT_EQ(RowOf(K_Frame, K_OVERLAY_MARGIN + 1)[K_OVERLAY_MARGIN + 1] & 0xFFFFFF, 0xFF0000u);
+    K_FrameBegin();
+    const std::string shot = PathOf("shot.png");
+    Pr2D_Rect(0, 0, 800, 600, 0x0000FF, 255, 1);
+    ASSERT_TRUE(K_SaveScreenshot(shot.c_str()));
+    K_FrameEnd(true);
+    SDL_Surface* picture = ReadPng(shot);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(PixelOf(picture, K_OVERLAY_MARGIN + 1, K_OVERLAY_MARGIN + 1), 0xFF0000u);
+    SDL_FreeSurface(picture);
+    // Hidden again: the window is the frame once more.
+    K_OverlayToggle();
+    ShowBlocks();
+    EXPECT_EQ(RowOf(Shown(), K_OVERLAY_MARGIN + 1)[K_OVERLAY_MARGIN + 1] & 0xFFFFFF, 0xFF0000u);
 }
 
 }  // namespace
