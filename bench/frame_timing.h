@@ -1,12 +1,12 @@
 // What the frame benchmarks share: the engine's one-frame entry, a frame
-// timed on both clocks, the stress world's fight emptied.
+// timed on both clocks, the empty level's frames and the stress world's.
 #pragma once
 #include <chrono>
 #include <vector>
 
 #include "bench_support.h"
+#include "game_init.h"
 #include "platform.h"
-#include "world.h"
 
 inline void (*DrawOneFrame)(const char* ScreenshotPath) = nullptr;
 
@@ -45,8 +45,25 @@ inline double TimeFrame(TFrameTimes& Times)
     return took.count();
 }
 
-// The fight's lists emptied: what the level's play frame draws without it.
-inline void EmptyTheFight(void)
+// Inside the engine's initialise procedure: GameInit, then Ready (may be
+// null), then FramesMeasured frames of the level with the fight emptied, then
+// the stress world's frames as the run's iterations. False, with the run
+// skipped, when the stress world cannot be built.
+inline bool TimeEmptyAndStressFrames(benchmark::State& State, int32_t EmptyFrames, TFrameTimes& Empty,
+                                     TFrameTimes& Stress, void (*Ready)(void) = nullptr)
 {
-    ZombieCount = BulletCount = GrenadeCount = ParticleCount = GibCount = SmokePuffCount = FloatTextCount = 0;
+    ResetGame();
+    GameInit();
+    if (Ready != nullptr)
+        Ready();
+    if (!BuildStressWorldOrSkip(State))
+        return false;
+    StressWorldEmptyTheFight();
+    for (int32_t i = 0; i < EmptyFrames; i++)
+        TimeFrame(Empty);
+    if (!BuildStressWorldOrSkip(State))
+        return false;
+    for (auto _ : State)
+        State.SetIterationTime(TimeFrame(Stress));
+    return true;
 }

@@ -25,19 +25,8 @@ benchmark::State* Current = nullptr;
 void MeasureFrames(void)
 {
     benchmark::State& state = *Current;
-    ResetGame();
-    GameInit();
     TFrameTimes empty, stress;
-    if (!BuildStressWorldOrSkip(state)) {
-        KE_Quit();
-        return;
-    }
-    EmptyTheFight();
-    for (int32_t i = 0; i < FramesMeasured; i++)
-        TimeFrame(empty);
-    if (BuildStressWorldOrSkip(state)) {
-        for (auto _ : state)
-            state.SetIterationTime(TimeFrame(stress));
+    if (TimeEmptyAndStressFrames(state, FramesMeasured, empty, stress)) {
         const double ms = Median(stress.Ms), emptyMs = Median(empty.Ms);
         const double cpuMs = Median(stress.CpuMs), cpuEmptyMs = Median(empty.CpuMs);
         state.counters["stress_ms"] = ms;

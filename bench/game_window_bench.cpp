@@ -35,6 +35,7 @@
 #include "frame_timing.h"
 #include "game_init.h"
 #include "scene.h"
+#include "world.h"
 
 namespace {
 
@@ -115,18 +116,8 @@ std::string Label(void)
 void MeasurePlayFrames(void)
 {
     benchmark::State& state = *Current;
-    ResetGame();
-    GameInit();
-    SizeTheWindow();
     TFrameTimes empty, stress;
-    if (BuildStressWorldOrSkip(state)) {
-        EmptyTheFight();
-        for (int32_t i = 0; i < FramesMeasured; i++)
-            TimeFrame(empty);
-    }
-    if (BuildStressWorldOrSkip(state)) {
-        for (auto _ : state)
-            state.SetIterationTime(TimeFrame(stress));
+    if (TimeEmptyAndStressFrames(state, FramesMeasured, empty, stress, SizeTheWindow)) {
         state.counters["stress_ms"] = Median(stress.Ms);
         state.counters["empty_ms"] = Median(empty.Ms);
         state.counters["cpu_stress_ms"] = Median(stress.CpuMs);

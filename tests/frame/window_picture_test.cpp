@@ -15,50 +15,9 @@
 // shifted by two pixels is far beyond that. (Under the dummy driver,
 // stress_picture_test holds the engine's own paths to SDL's renderer pixel
 // for pixel.)
-#include <gtest/gtest.h>
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
-#include "game_init.h"
-#include "kesta_bind.h"
-#include "platform.h"
-#include "scene.h"
-#include "stress_world.h"
-#include "world.h"
+#include "frame_picture.h"
 
 namespace {
-
-enum { Seed = 20261216 };
-
-const std::string ScreensDir = std::string(GAME_DIR) + "/../tests/e2e-screens";
-
-void (*DrawOneFrame)(const char* ScreenshotPath) = nullptr;
-const char* (*DrawingInUse)(void) = nullptr;
-std::string ShotPath, InUse;
-bool EmptyFight = false;
-
-void DrawStressWorld(void)
-{
-    ResetGame();
-    GameInit();
-    if (!GameInitFailed && StressWorldBuild(Seed)) {
-        if (EmptyFight)
-            ZombieCount = BulletCount = GrenadeCount = ParticleCount = GibCount = SmokePuffCount = FloatTextCount = 0;
-        DrawOneFrame(ShotPath.c_str());
-        InUse = DrawingInUse();
-    }
-    KE_Quit();
-}
-
-void NoProcedure(void)
-{
-}
 
 // The display's driver ("" without one).
 std::string DisplayDriver(void)
@@ -70,40 +29,16 @@ std::string DisplayDriver(void)
     return "";
 }
 
-// One frame of the stress world in a real window on Path; the screenshot
-// read back, or nullptr.
-SDL_Surface* Picture(const std::string& Name, int32_t Path)
+const char* (*DrawingInUse)(void) = nullptr;
+
+// One frame in a real window on Path; InUse is what the engine said of it.
+SDL_Surface* Picture(const std::string& Name, int32_t Path, bool Empty, std::string* InUse)
 {
-    ShotPath = ScreensDir + "/" + Name;
-    InUse.clear();
-    std::filesystem::remove(ShotPath);
     KE_SetDrawing(Path);
-    KE_RegProcedure(KE_PROC_INIT, DrawStressWorld);
-    KE_RegProcedure(KE_PROC_DRAW, GameDraw);
-    KE_RegProcedure(KE_PROC_QUIT, NoProcedure);
-    KE_ChangeScreenOptions(800, 600, 32, 0, 1, 0);
-    KE_Init(16, 0);
+    SDL_Surface* picture = StressWorldPicture(Name, Empty);
     KE_SetDrawing(KE_DRAWING_AUTO);
-    ResetGame();
-    SDL_Surface* raw = IMG_Load(ShotPath.c_str());
-    if (raw == nullptr)
-        return nullptr;
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
+    *InUse = DrawingInUse();
     return picture;
-}
-
-uint32_t PixelAt(SDL_Surface* S, int32_t X, int32_t Y)
-{
-    return ((const uint32_t*)((const uint8_t*)S->pixels + Y * S->pitch))[X];
-}
-
-int32_t ChannelGap(uint32_t A, uint32_t B)
-{
-    int32_t gap = 0;
-    for (int32_t shift = 0; shift < 24; shift += 8)
-        gap = std::max(gap, abs((int32_t)((A >> shift) & 0xFF) - (int32_t)((B >> shift) & 0xFF)));
-    return gap;
 }
 
 // How far the two pictures are apart.
@@ -159,12 +94,8 @@ protected:
         if (Driver.empty())
             GTEST_SKIP() << "no display: run under xvfb-run -s '-screen 0 1920x1080x24' to compare the paths in a real window";
         Previous = std::filesystem::current_path();
-        std::filesystem::create_directories(ScreensDir);
-        ASSERT_EQ(chdir(GAME_DIR), 0);
-        ASSERT_TRUE(BindEngine("Data\\Engine\\KESTA.dll"));
-        DrawOneFrame = (void (*)(const char*))GetProcAddress(EngineLibrary, "KE_DrawOneFrame");
+        ASSERT_TRUE(BindForPictures());
         DrawingInUse = (const char* (*)(void))GetProcAddress(EngineLibrary, "KE_DrawingInUse");
-        ASSERT_NE(DrawOneFrame, nullptr);
         ASSERT_NE(DrawingInUse, nullptr);
         // The test process runs under the dummy drivers; this test alone has the display.
         setenv("SDL_VIDEODRIVER", Driver.c_str(), 1);
@@ -194,13 +125,13 @@ TEST_F(WindowPicture, TheGpuAndTheSoftwarePathDrawTheSamePicture)
     };
     SDL_Surface* level = nullptr;
     for (const auto& c : cases) {
-        EmptyFight = c.Empty;
-        SDL_Surface* gpu = Picture(std::string("window-") + c.Name + "-gpu.png", KE_DRAWING_GPU);
-        const std::string gpuInUse = InUse;
-        SDL_Surface* software = Picture(std::string("window-") + c.Name + "-software.png", KE_DRAWING_SOFTWARE);
+        std::string gpuInUse, softwareInUse;
+        SDL_Surface* gpu = Picture(std::string("window-") + c.Name + "-gpu.png", KE_DRAWING_GPU, c.Empty, &gpuInUse);
+        SDL_Surface* software =
+            Picture(std::string("window-") + c.Name + "-software.png", KE_DRAWING_SOFTWARE, c.Empty, &softwareInUse);
         ASSERT_NE(gpu, nullptr) << c.Name;
         ASSERT_NE(software, nullptr) << c.Name;
-        EXPECT_EQ(InUse.rfind("software", 0), 0u) << InUse;
+        EXPECT_EQ(softwareInUse.rfind("software", 0), 0u) << softwareInUse;
         if (gpuInUse.rfind("GPU", 0) != 0)
             GTEST_SKIP() << "this display has no GPU path to compare: " << gpuInUse;
         const TGaps gaps = Compare(gpu, software, c.NearBound);
