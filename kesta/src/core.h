@@ -77,8 +77,8 @@ KDrawingVerdict K_VerdictOf(const KGpuProbe& Probe);
 // the machine decides and has not been asked yet (once per process).
 bool K_DrawingNeedsProbe(bool Dummy);
 void K_DrawingProbe(void);
-// The path for the window about to open. Dummy: SDL's invisible driver,
-// which has nothing but its software renderer.
+// The path for the window about to open, the probe run where it was needed.
+// Dummy: SDL's invisible driver, which has nothing but its software renderer.
 KDrawingVerdict K_ChooseDrawing(bool Dummy);
 // The path in use and why, kept for KE_DrawingInUse and the overlay, and
 // printed on standard error in one line when Print.

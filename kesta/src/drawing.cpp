@@ -146,10 +146,10 @@ static bool ReadAnswer(int From, KGpuProbe* Out)
         pollfd p = {From, POLLIN, 0};
         if (left <= 0 || (poll(&p, 1, (int)left) < 0 && errno != EINTR))
             return false;
-        if ((p.revents & (POLLIN | POLLHUP)) == 0)
+        if ((p.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
             continue;
         const ssize_t n = read(From, (char*)Out + got, sizeof *Out - got);
-        if (n == 0)
+        if (n == 0 || (n < 0 && errno != EINTR))
             return false;
         if (n > 0)
             got += (size_t)n;
@@ -232,8 +232,6 @@ KDrawingVerdict K_ChooseDrawing(bool Dummy)
         return Verdict(asked.Path == KE_DRAWING_SOFTWARE, "as %s asks", asked.By);
     if (Dummy)
         return Verdict(true, "SDL's %s video driver draws in software only", SDL_GetCurrentVideoDriver());
-    if (!Probed)
-        K_DrawingProbe();
     return K_VerdictOf(Found);
 }
 

@@ -206,12 +206,15 @@ static void Place(SDL_Surface* Frame, SDL_Surface* Out, const SDL_Rect& Box)
             SDL_BlitScaled(Frame, nullptr, Out, &box);
         return;
     }
-    if (!same) {
-        K_ScaleBilinear(Frame, Out, Box);
+    if (SDL_MUSTLOCK(Out) && SDL_LockSurface(Out) != 0)
         return;
-    }
-    for (int32_t y = 0; y < Box.h; y++)
-        memcpy((uint32_t*)PixelRow(Out, Box.y + y) + Box.x, PixelRow(Frame, y), (size_t)Box.w * 4);
+    if (!same)
+        K_ScaleBilinear(Frame, Out, Box);
+    else
+        for (int32_t y = 0; y < Box.h; y++)
+            memcpy((uint32_t*)PixelRow(Out, Box.y + y) + Box.x, PixelRow(Frame, y), (size_t)Box.w * 4);
+    if (SDL_MUSTLOCK(Out))
+        SDL_UnlockSurface(Out);
 }
 
 // Black around the letterbox.
@@ -238,13 +241,9 @@ void K_PresentSoftware(SDL_Window* Window, SDL_Surface* Frame, SDL_Surface* Over
     // may lie on a bar.
     const bool fresh = Whole || out != LastSurface || !SDL_RectEquals(&box, &LastBox);
     const bool overlaid = Overlay != nullptr || OverlayWas;
-    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)
-        return;
     if (fresh || overlaid)
         FillBars(out, box);
     Place(Frame, out, box);
-    if (SDL_MUSTLOCK(out))
-        SDL_UnlockSurface(out);
     SDL_Rect rects[2] = {box, LastOverlay};
     if (Overlay != nullptr) {
         rects[1] = SDL_Rect{K_OVERLAY_MARGIN, K_OVERLAY_MARGIN, Overlay->w, Overlay->h};

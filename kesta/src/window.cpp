@@ -173,8 +173,11 @@ static bool OpenSoftwareScreen(void)
     // can, and loads the very driver this path does without.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     K_Frame = SDL_CreateRGBSurfaceWithFormat(0, K_LogicalW, K_LogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (K_Frame != nullptr)
+    if (K_Frame != nullptr) {
+        // Handed to the window as it is, never blended over it.
+        SDL_SetSurfaceBlendMode(K_Frame, SDL_BLENDMODE_NONE);
         K_Renderer = SDL_CreateSoftwareRenderer(K_Frame);
+    }
     Vsync = false;
     return K_Renderer != nullptr;
 }
