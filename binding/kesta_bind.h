@@ -11,8 +11,9 @@
 #undef KE_SPARE
 
 // The engine's original 201 names, then recording and replay, then the
-// reason a start failed, then the recording's note (what the game plays).
-enum { KE_ENTRY_COUNT = 208 };
+// reason a start failed, then the recording's note (what the game plays),
+// then the choice of drawing path.
+enum { KE_ENTRY_COUNT = 209 };
 // Bound after them: the four window-system exports (WS_*) the platform layer
 // stands on, installed in Plat_WindowSystem once all are there.
 constexpr int32_t WindowEntryCount = 4;

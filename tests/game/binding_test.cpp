@@ -76,9 +76,9 @@ TEST_F(Binding, BindsEveryListedNameInTheListedOrder)
 {
     const std::vector<std::string> listed = ListedNames();
     // The engine's original 201, the four of recording and replay, the
-    // reason a start failed, and the recording's note.
-    ASSERT_EQ(listed.size(), 208u);
-    ASSERT_EQ(KE_ENTRY_COUNT, 208);
+    // reason a start failed, the recording's note, and the choice of drawing path.
+    ASSERT_EQ(listed.size(), 209u);
+    ASSERT_EQ(KE_ENTRY_COUNT, 209);
     ASSERT_TRUE(BindEngine("Data\\Engine\\KESTA.dll"));
     // The entry points in their order, then the window system's four.
     ASSERT_EQ(TFakeLoader::Lookups.size(), (size_t)KE_ENTRY_COUNT + WindowEntryCount);

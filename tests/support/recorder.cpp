@@ -125,6 +125,7 @@ const char* F_KE_ReplayNote(void) { return ReplayNote.c_str(); }
 std::string StartError;
 const char* F_KE_StartError(void) { return StartError.empty() ? nullptr : StartError.c_str(); }
 void F_KE_Checkpoint(uint32_t Hash) { Log("KE_Checkpoint", (int32_t)Hash); }
+void F_KE_SetDrawing(int32_t Path) { Log("KE_SetDrawing", Path); }
 void F_KE_ChangeScreenOptions(int32_t W, int32_t H, int32_t B, int32_t F, int32_t R, int32_t Rf)
 {
     Log("KE_ChangeScreenOptions", W, H, B, F, R, Rf);
