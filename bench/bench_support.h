@@ -18,8 +18,17 @@
 
 constexpr uint32_t StressSeed = 20261216;
 
+// The video driver the caller chose ("" for none), before the dummy default.
+inline std::string& CallersVideoDriver(void)
+{
+    static std::string driver;
+    return driver;
+}
+
 // Set before anything opens SDL; a driver the caller chose stays.
 inline const bool BenchDummyDrivers = [] {
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    CallersVideoDriver() = driver != nullptr ? driver : "";
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     return true;

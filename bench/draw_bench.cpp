@@ -75,6 +75,26 @@ void BM_BusyFrame(benchmark::State& State)
 }
 BENCHMARK(BM_BusyFrame)->Arg(7)->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 
+// The software path's scaling of the finished 800 by 600 picture into a
+// window's letterbox: 1920 by 1080 (a full HD screen, 1440 by 1080 of
+// picture) and 1024 by 768.
+void BM_ScaleToWindow(benchmark::State& State)
+{
+    const int32_t w = (int32_t)State.range(0), h = (int32_t)State.range(1);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    for (int32_t y = 0; y < 600; y++)
+        for (int32_t x = 0; x < 800; x++)
+            ((uint32_t*)((uint8_t*)frame->pixels + y * frame->pitch))[x] = (uint32_t)(x * 2654435761u ^ y * 40503u);
+    const KLetterbox b = K_Letterbox(w, h, 800, 600);
+    const SDL_Rect into = {(int)b.X, (int)b.Y, (int)b.W, (int)b.H};
+    for (auto _ : State)
+        K_ScaleBilinear(frame, window, into);
+    SDL_FreeSurface(frame);
+    SDL_FreeSurface(window);
+}
+BENCHMARK(BM_ScaleToWindow)->Args({1920, 1080})->Args({1024, 768})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -11,62 +11,13 @@
 // thread's processor time (cpu_*), which other loads of a shared machine
 // disturb less, and the stress-to-empty ratio of each. 120 frames a second
 // allow 8.3 ms.
-#include <chrono>
-#include <vector>
-
-#include "bench_support.h"
+#include "frame_timing.h"
 #include "game_init.h"
-#include "platform.h"
 #include "scene.h"
-#include "world.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int32_t FramesMeasured = 300;
-
-void (*DrawOneFrame)(const char* ScreenshotPath) = nullptr;
-
-// The engine bound and its one-frame entry found, once.
-bool FrameEntryBound(void)
-{
-    static const bool bound =
-        EngineBound() && (DrawOneFrame = (void (*)(const char*))GetProcAddress(EngineLibrary, "KE_DrawOneFrame"));
-    return bound;
-}
-
-double CpuMs(void)
-{
-    return ThreadCpuMicroseconds() / 1e3;
-}
-
-double Median(const std::vector<double>& Samples)
-{
-    return Quantile(Samples, 0.5);
-}
-
-struct TFrameTimes {
-    std::vector<double> Ms, CpuMs;
-};
-
-// One frame, timed on both clocks; answers its wall-clock seconds.
-double TimeFrame(TFrameTimes& Times)
-{
-    const double cpuStart = CpuMs();
-    const Clock::time_point start = Clock::now();
-    DrawOneFrame(nullptr);
-    const std::chrono::duration<double> took = Clock::now() - start;
-    Times.CpuMs.push_back(CpuMs() - cpuStart);
-    Times.Ms.push_back(took.count() * 1e3);
-    return took.count();
-}
-
-// The fight's lists emptied: what the level's play frame draws without it.
-void EmptyTheFight(void)
-{
-    ZombieCount = BulletCount = GrenadeCount = ParticleCount = GibCount = SmokePuffCount = FloatTextCount = 0;
-}
 
 benchmark::State* Current = nullptr;
 
@@ -74,19 +25,8 @@ benchmark::State* Current = nullptr;
 void MeasureFrames(void)
 {
     benchmark::State& state = *Current;
-    ResetGame();
-    GameInit();
     TFrameTimes empty, stress;
-    if (!BuildStressWorldOrSkip(state)) {
-        KE_Quit();
-        return;
-    }
-    EmptyTheFight();
-    for (int32_t i = 0; i < FramesMeasured; i++)
-        TimeFrame(empty);
-    if (BuildStressWorldOrSkip(state)) {
-        for (auto _ : state)
-            state.SetIterationTime(TimeFrame(stress));
+    if (TimeEmptyAndStressFrames(state, FramesMeasured, empty, stress)) {
         const double ms = Median(stress.Ms), emptyMs = Median(empty.Ms);
         const double cpuMs = Median(stress.CpuMs), cpuEmptyMs = Median(empty.CpuMs);
         state.counters["stress_ms"] = ms;

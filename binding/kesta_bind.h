@@ -11,9 +11,10 @@
 #undef KE_SPARE
 
 // The engine's original 201 names, then recording and replay, then the
-// reason a start failed, then the focus-lost latch, the recorded decision,
-// holding all sound, the two master volumes and the fullscreen switch.
-enum { KE_ENTRY_COUNT = 213 };
+// reason a start failed, then the recording's note (what the game plays),
+// then the choice of drawing path, then the focus-lost latch, the recorded
+// decision, holding all sound, the two master volumes and the fullscreen switch.
+enum { KE_ENTRY_COUNT = 216 };
 // Bound after them: the four window-system exports (WS_*) the platform layer
 // stands on, installed in Plat_WindowSystem once all are there.
 constexpr int32_t WindowEntryCount = 4;

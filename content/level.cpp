@@ -7,6 +7,8 @@
 #include <climits>
 #include <type_traits>
 
+#include <zlib.h>
+
 #include "fpu.h"
 #include "map_colours.h"
 #include "u_const.h"
@@ -14,7 +16,7 @@
 int32_t MapWidth = 0;
 int32_t MapHeight = 0;
 TMapCell* MapGrid = nullptr;
-char LevelError[256] = "";
+char LevelError[LevelErrorSize] = "";
 
 // ---------------------------------------------------------------- the bitmap reader
 
@@ -97,8 +99,11 @@ static bool ReadBitmapHeader(FILE* File, const char* Path, int64_t FileSize, TBi
     const int64_t rows = height < 0 ? -(int64_t)height : height;
     if (width <= 0 || rows == 0)
         return Refuse(Path, "empty or negative image size");
-    if (width > MaxBitmapSide || rows > MaxBitmapSide || (int64_t)width * rows > MaxBitmapCells)
-        return Refuse(Path, "image too large");
+    if (width > MaxBitmapSide || rows > MaxBitmapSide || (int64_t)width * rows > MaxBitmapCells) {
+        char reason[96];
+        snprintf(reason, sizeof reason, "image too large (at most %d pixels a side and %d in all)", MaxBitmapSide, MaxBitmapCells);
+        return Refuse(Path, reason);
+    }
 
     Image.Width = width;
     Image.Height = (int32_t)rows;
@@ -292,18 +297,26 @@ static void ReadCell(const TBitmap& Image, int32_t C, int32_t R)
 
 bool LoadLevel(const char* Name)
 {
+    char path[160];
+    snprintf(path, sizeof path, "Data/Maps/%s.bmp", Name);
+    return LoadLevelFile(path);
+}
+
+bool LoadLevelFile(const char* Path)
+{
     FreeLevel();
     LevelError[0] = 0;
-    char path[160];     // short enough that the reason always fits LevelError
-    snprintf(path, sizeof path, "Data/Maps/%s.bmp", Name);
+    // Short enough that the reason always fits LevelError.
+    if (strlen(Path) >= LevelErrorSize - 128)
+        return Refuse("the level", "its path is too long");
     TBitmap image;
-    if (!ReadBitmap(path, image))
+    if (!ReadBitmap(Path, image))
         return false;
 
     MapGrid = (TMapCell*)calloc((size_t)image.Width * (size_t)image.Height, sizeof(TMapCell));
     if (MapGrid == nullptr) {
         free(image.Pixels);
-        return Refuse(path, "out of memory");
+        return Refuse(Path, "out of memory");
     }
     MapWidth = image.Width;
     MapHeight = image.Height;
@@ -311,6 +324,37 @@ bool LoadLevel(const char* Name)
         for (int32_t c = 0; c < MapWidth; c++)
             ReadCell(image, c, r);
     free(image.Pixels);
+    return true;
+}
+
+bool LevelPlayable(const char* Path)
+{
+    if (!LevelHasStart)
+        return Refuse(Path, "no start (paint one pixel red, 255 0 0, where the player begins)");
+    for (int32_t r = LevelStartY + 1; r < MapHeight; r++)
+        if (MapCell(LevelStartX, r).Kind == TileWall)
+            return true;
+    char reason[160];
+    snprintf(reason, sizeof reason, "no floor under the start (column %d, row %d, counted from 0 at the top left): "
+             "the player would fall out of the map", LevelStartX, LevelStartY);
+    return Refuse(Path, reason);
+}
+
+bool LevelFileCrc(const char* Path, uint32_t* Crc)
+{
+    FILE* file = fopen(Path, "rb");
+    if (file == nullptr)
+        return Refuse(Path, "cannot be opened");
+    uLong crc = crc32(0, nullptr, 0);
+    unsigned char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, file)) > 0)
+        crc = crc32(crc, chunk, (uInt)n);
+    const bool bad = ferror(file) != 0;
+    fclose(file);
+    if (bad)
+        return Refuse(Path, "cannot be read");
+    *Crc = (uint32_t)crc;
     return true;
 }
 

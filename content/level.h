@@ -81,9 +81,22 @@ extern int32_t LevelStartX, LevelStartY;
 
 // Reads "Data/Maps/" + Name + ".bmp" into the grid, the lifts, the spawn
 // points and the start. Answers false, with the grid left empty and a reason
-// in LevelError, when the image is missing or damaged.
+// in LevelError ("path: reason"), when the image is missing or damaged.
 bool LoadLevel(const char* Name);
-extern char LevelError[256];
+// The same for a level image anywhere: a player's own (--level).
+bool LoadLevelFile(const char* Path);
+// Room for a whole path and its reason.
+enum { LevelErrorSize = 4096 + 256 };
+extern char LevelError[LevelErrorSize];
+
+// A hand-made level must give the player somewhere to stand: a start, and a
+// wall below it in its column for him to land on. Checks the level loaded
+// from Path; false with the reason in LevelError. (The shipped level and the
+// tests' small maps are not held to it: the game plays on any map.)
+bool LevelPlayable(const char* Path);
+
+// The CRC-32 of the file's bytes (zlib's), naming a level in a recording.
+bool LevelFileCrc(const char* Path, uint32_t* Crc);
 
 // The cell a world coordinate lies in: Round(V - 0.5).
 inline int32_t CellOf(long double V)

@@ -12,19 +12,33 @@
 #include "world.h"
 
 bool GameInitFailed = false;
+char ChosenLevel[ChosenLevelSize] = "";
 
 static const char* const FirstLevel = "First";
 
-bool StartLevel(const char* Name)
+static void EnterLevel(void)
 {
-    if (!LoadLevel(Name))
-        return false;
     if (LevelHasStart) {
         Player.X = (float)LevelStartX;
         Player.Y = (float)LevelStartY;
     }
     Player.Level = 0;
     Player.Health = Levels[0].MaxHealth;
+}
+
+bool StartLevel(const char* Name)
+{
+    if (!LoadLevel(Name))
+        return false;
+    EnterLevel();
+    return true;
+}
+
+bool StartLevelFile(const char* Path)
+{
+    if (!LoadLevelFile(Path))
+        return false;
+    EnterLevel();
     return true;
 }
 
@@ -40,7 +54,8 @@ static void GivePistol(void)
 // program with a failure code instead of playing in a void.
 static void StartFirstLevel(void)
 {
-    if (StartLevel(FirstLevel))
+    const bool started = ChosenLevel[0] != 0 ? StartLevelFile(ChosenLevel) : StartLevel(FirstLevel);
+    if (started)
         return;
     MessageBoxA(0, LevelError, "Error", MB_OK | MB_ICONERROR);
     GameInitFailed = true;
@@ -88,4 +103,5 @@ void ResetGame(void)
     ForgetRun();
     ResetProfile();
     GameInitFailed = false;
+    ChosenLevel[0] = 0;
 }

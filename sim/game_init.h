@@ -23,6 +23,13 @@ extern bool GameInitFailed;
 // he stands when it marks none), on the first level with that level's health. False (LevelError says why) when the
 // level cannot be read; the player is then left as he was.
 bool StartLevel(const char* Name);
+// The same for a level image anywhere (a player's own).
+bool StartLevelFile(const char* Path);
+
+// The level image GameInit plays instead of the shipped one (the command
+// line's --level, an absolute path); empty for the shipped level.
+enum { ChosenLevelSize = 4096 };
+extern char ChosenLevel[ChosenLevelSize];
 
 // Everything GameInit fills and every world global back to its program-start
 // value: the world, the map, the tables' handles and frames, the asset

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "ambient.h"
 #include "flow.h"
@@ -33,14 +34,26 @@ enum {
 };
 
 static const char* const Usage =
-    "usage: nightshaft [--record FILE | --play FILE]\n"
+    "usage: nightshaft [--level FILE.bmp] [--record FILE | --play FILE]\n"
+    "  --level FILE   play your own level: a 24-bit BMP painted in the shipped level's\n"
+    "                 colours (docs/levels.md, installed with the game's documentation)\n"
     "  --record FILE  record this game to FILE (by default every game is recorded to\n"
     "                 $XDG_DATA_HOME/nightshaft/last.demo)\n"
     "  --play FILE    watch a recorded game: Space pauses, the right arrow plays 4x faster,\n"
-    "                 Escape ends the replay\n";
+    "                 Escape ends the replay (a game on your own level finds the level\n"
+    "                 where it was; --level names it when it has moved)\n"
+    "  --help         show this and quit\n"
+    "  --version      show the version and quit\n";
+
+// What the command line asks for.
+enum TCommand { CommandPlay, CommandHelp, CommandVersion, CommandBad };
 
 static char RecordPath[PATH_MAX];
 static char PlayPath[PATH_MAX];
+static char LevelPath[PATH_MAX];
+static uint32_t LevelCrc = 0;
+// A recording names a player's level by its bytes and where it was.
+static const char* const LevelNoteFormat = "level %08x %s";
 static uint32_t GameSeed = 0;
 static FILE* HashLog = nullptr;   // NIGHTSHAFT_HASH_LOG: the world hash after every tick, for tests
 static int32_t TickCount = 0;
@@ -78,17 +91,76 @@ static bool Absolute(const char* Path, char* Out)
     return (size_t)snprintf(Out, PATH_MAX, "%s/%s", cwd, Path) < PATH_MAX;
 }
 
-static bool ParseCommandLine(int Argc, char** Argv)
+// The options that take a file, and where each keeps it.
+static char* FileOption(const char* Name)
+{
+    if (strcmp(Name, "--record") == 0)
+        return RecordPath;
+    if (strcmp(Name, "--play") == 0)
+        return PlayPath;
+    if (strcmp(Name, "--level") == 0)
+        return LevelPath;
+    return nullptr;
+}
+
+// --help and --version answer at once, whatever else is there.
+static TCommand ParseCommandLine(int Argc, char** Argv)
 {
     for (int i = 1; i < Argc; i++) {
-        const bool record = strcmp(Argv[i], "--record") == 0, play = strcmp(Argv[i], "--play") == 0;
-        if ((!record && !play) || i + 1 >= Argc || Argv[i + 1][0] == 0)
-            return false;
-        char* out = record ? RecordPath : PlayPath;
-        if (out[0] != 0 || !Absolute(Argv[++i], out))
-            return false;
+        if (strcmp(Argv[i], "--help") == 0 || strcmp(Argv[i], "-h") == 0)
+            return CommandHelp;
+        if (strcmp(Argv[i], "--version") == 0)
+            return CommandVersion;
     }
-    return RecordPath[0] == 0 || PlayPath[0] == 0;
+    for (int i = 1; i < Argc; i++) {
+        char* out = FileOption(Argv[i]);
+        if (out == nullptr || i + 1 >= Argc || Argv[i + 1][0] == 0)
+            return CommandBad;
+        if (out[0] != 0 || !Absolute(Argv[++i], out))
+            return CommandBad;
+    }
+    return RecordPath[0] == 0 || PlayPath[0] == 0 ? CommandPlay : CommandBad;
+}
+
+// The player's level at Path, loaded once to see that it can be played
+// (LevelError says why not). Its CRC goes into LevelCrc.
+static bool CheckLevel(const char* Path)
+{
+    const bool ok = LoadLevelFile(Path) && LevelPlayable(Path) && LevelFileCrc(Path, &LevelCrc);
+    FreeLevel();
+    return ok;
+}
+
+// A replay plays the level its recording was played on: the shipped one
+// (no note), or a player's, found where it was or where --level says, and
+// only when its bytes are the recorded ones. Otherwise the box says why.
+static bool TakeRecordedLevel(const char* Note)
+{
+    std::string why;
+    const std::string recording = std::string("The recording '") + PlayPath + "'";
+    unsigned crc = 0;
+    int pathAt = 0;
+    if (Note[0] == 0) {
+        if (LevelPath[0] == 0)
+            return true;
+        why = recording + " was played on the game's own level; leave out --level to watch it";
+    } else if (sscanf(Note, "level %8x %n", &crc, &pathAt) != 1 || pathAt == 0 || Note[pathAt] == 0) {
+        why = recording + " was made by another version of the game (it plays '" + Note + "')";
+    } else {
+        const char* recorded = Note + pathAt;
+        if (LevelPath[0] == 0 && (size_t)snprintf(LevelPath, sizeof LevelPath, "%s", recorded) >= sizeof LevelPath)
+            LevelPath[0] = 0;
+        if (!CheckLevel(LevelPath))
+            why = recording + " was played on the level '" + recorded + "', which cannot be played here (" +
+                  LevelError + "); name where it is now with --level FILE";
+        else if (LevelCrc != crc)
+            why = recording + " was played on another level than '" + LevelPath +
+                  "' (the file has changed since, or is another one)";
+    }
+    if (why.empty())
+        return true;
+    ShowError(why.c_str());
+    return false;
 }
 
 // The last game goes beside the best runs, its folder made when missing; a
@@ -121,11 +193,18 @@ static bool ChooseSeed(void)
             ShowError(error);
             return false;
         }
+        if (!TakeRecordedLevel(KE_ReplayNote()))
+            return false;
     } else {
         GameSeed = Plat_ClockSeed();
-        if (RecordPath[0] != 0 || DefaultRecordPath(RecordPath))
-            KE_RecordStart(RecordPath, GameSeed);
+        if ((RecordPath[0] != 0 || DefaultRecordPath(RecordPath)) && KE_RecordStart(RecordPath, GameSeed) &&
+            LevelPath[0] != 0) {
+            char note[PATH_MAX + 32];
+            snprintf(note, sizeof note, LevelNoteFormat, LevelCrc, LevelPath);
+            KE_RecordNote(note);
+        }
     }
+    snprintf(ChosenLevel, sizeof ChosenLevel, "%s", LevelPath);
     Plat_RandomizeSeed = ChosenSeed;
     return true;
 }
@@ -179,13 +258,27 @@ int RunGame(void)
 int GameMain(int Argc, char** Argv)
 {
     SetFloatEnvironment();
-    if (!ParseCommandLine(Argc, Argv)) {
+    switch (ParseCommandLine(Argc, Argv)) {
+    case CommandHelp:
+        fputs(Usage, stdout);
+        return 0;
+    case CommandVersion:
+        printf("nightshaft %s\n", NIGHTSHAFT_VERSION);
+        return 0;
+    case CommandBad:
         fputs(Usage, stderr);
         return 2;
+    case CommandPlay:
+        break;
+    }
+    // A replay learns its level from the recording.
+    if (LevelPath[0] != 0 && PlayPath[0] == 0 && !CheckLevel(LevelPath)) {
+        ShowError((std::string("Cannot play the level ") + LevelError).c_str());
+        return 1;
     }
     OpenHashLog();
     EnterGameFolder();
-    if (!BindEngine("Data\\Engine\\KESTA.dll"))
+    if (!BindEngine(GameEngineLibrary()))
         return 1;
     return RunGame();
 }

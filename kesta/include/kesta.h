@@ -29,3 +29,7 @@ KESTA_API int32_t WS_SetClipboardText(const char* Text);             // 1 on suc
 // logical picture is also written there as a PNG. For the frame benchmark and
 // the picture tests, which reach it by name: the game never binds it.
 KESTA_API void KE_DrawOneFrame(const char* ScreenshotPath);
+// The drawing path of the open window and why it was chosen, in one line
+// ("software: ..." or "GPU: ..."), as printed at start; "" before a window
+// opened. For the window benchmark and tests, which reach it by name.
+KESTA_API const char* KE_DrawingInUse(void);

@@ -28,3 +28,7 @@ enum { KE_PROC_DRAW = 0, KE_PROC_INIT = 1, KE_PROC_QUIT = 2 };
 
 // Sprite effect flags.
 enum { FX_BLEND = 1, FX_MIRROR = 2, FX_COLORMIX = 8 };
+
+// KE_SetDrawing paths: chosen by what the machine has (a software OpenGL
+// counts as no GPU), or forced.
+enum { KE_DRAWING_AUTO = 0, KE_DRAWING_GPU = 1, KE_DRAWING_SOFTWARE = 2 };

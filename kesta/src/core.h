@@ -44,6 +44,86 @@ bool K_QuitRequested(void);
 
 void K_Warn(const char* Format, ...) __attribute__((format(printf, 1, 2)));
 
+// ---------------------------------------------------------------- the drawing path (drawing.cpp)
+
+// What was asked for: NIGHTSHAFT_DRAWING (gpu, software; auto or unset says
+// nothing), else KE_SetDrawing's path. By names who asked (null for auto).
+struct KDrawingAsked {
+    int32_t Path;
+    const char* By;
+};
+KDrawingAsked K_DrawingAsked(void);
+
+// What SDL's accelerated renderer is on this machine, found in a child process.
+struct KGpuProbe {
+    bool Ran;            // the child answered
+    bool SoftwareFlag;   // SDL itself calls the renderer a software one
+    char Renderer[32];   // SDL's name for it ("opengl"), "" when there is none
+    char Gl[160];        // the OpenGL driver's name for itself, "" when not OpenGL
+    char Failure[160];   // why there is no answer or no renderer
+};
+KGpuProbe K_ProbeGpu(void);
+// The OpenGL driver's name (GL_RENDERER) of one of SDL's OpenGL renderers, else null.
+const char* K_GlRendererOf(SDL_Renderer* Renderer);
+// A driver's name that says it rasterizes in software.
+bool K_SoftwareRendererName(const char* Name);
+
+struct KDrawingVerdict {
+    bool Software;
+    char Why[256];
+};
+KDrawingVerdict K_VerdictOf(const KGpuProbe& Probe);
+// The probe must run before SDL's video is opened in this process: true when
+// the machine decides and has not been asked yet (once per process).
+bool K_DrawingNeedsProbe(bool Dummy);
+void K_DrawingProbe(void);
+// The path for the window about to open, the probe run where it was needed.
+// Dummy: SDL's invisible driver, which has nothing but its software renderer.
+KDrawingVerdict K_ChooseDrawing(bool Dummy);
+// The path in use and why, kept for KE_DrawingInUse and the overlay, and
+// printed on standard error in one line when Print.
+void K_DrawingOpened(bool Software, const char* Detail, bool Print);
+bool K_DrawingSoftware(void);
+void K_DrawingReset(void);
+
+// ---------------------------------------------------------------- the software present (present.cpp)
+
+// The finished frame into the window's own surface: copied where the window
+// is the frame's size, else scaled into the letterbox (bilinear, as a GPU
+// filters it) with black bars; then Overlay (may be null) in the corner.
+void K_PresentSoftware(SDL_Window* Window, SDL_Surface* Frame, SDL_Surface* Overlay);
+// Frame scaled into the rectangle Into of the 32-bit surface To (red, green
+// and blue in the low three bytes, as X11's), bilinear with texel centres.
+void K_ScaleBilinear(SDL_Surface* Frame, SDL_Surface* To, const SDL_Rect& Into);
+// The window must be shown whole at the next present (exposed, resized).
+void K_PresentWhole(void);
+void K_PresentFree(void);
+
+// ---------------------------------------------------------------- the frame overlay (overlay.cpp)
+
+enum { K_OVERLAY_MARGIN = 8 };
+struct KFrameStats {
+    int32_t Frames;            // frames drawn in the last second
+    int32_t MedianUs, WorstUs; // their time, from the start of drawing to the end of the present
+};
+void K_OverlayToggle(void);
+bool K_OverlayShown(void);
+// A frame drawn and shown between StartUs and EndUs (real microseconds, K_RealUs).
+void K_OverlayFrame(int64_t StartUs, int64_t EndUs);
+KFrameStats K_FrameStats(int64_t NowUs);
+// The overlay's text (lines end with '\n').
+void K_OverlayText(const KFrameStats& Stats, bool Software, char* Out, size_t Size);
+// The overlay's picture (ARGB, blended), its text refreshed a few times a
+// second; null while hidden. Version changes with every new picture.
+SDL_Surface* K_OverlayPicture(uint32_t* Version = nullptr);
+// Draws Text in the overlay's own bitmap font into Picture at (X, Y), each
+// dot Scale pixels square; answers the width and height the text takes.
+void K_OverlayFontSize(const char* Text, int32_t Scale, int32_t* W, int32_t* H);
+void K_OverlayFontDraw(SDL_Surface* Picture, int32_t X, int32_t Y, const char* Text, int32_t Scale, uint32_t Argb);
+void K_OverlayReset(void);
+// Real time in microseconds on a monotonic clock, whatever the loop's clock.
+int64_t K_RealUs(void);
+
 // ---------------------------------------------------------------- timers (timers.cpp)
 
 enum { K_MAX_TIMERS = 64, K_MAX_CATCH_UP = 10 };
@@ -191,6 +271,28 @@ enum { K_LATCH_LIFE_US = 100000 };
 void K_InputReset(void);
 // Handles one SDL event that concerns input.
 void K_InputEvent(const SDL_Event& Event, const KLetterbox& Box);
+
+// ---------------------------------------------------------------- gamepads (gamepad.cpp)
+
+// At the loop's start: a real run opens every pad; scripted, only the
+// script's virtual pad counts; a replay hears none.
+void K_GamepadStart(bool Scripted, bool Replay);
+// Reads every open pad: presses and lets go of what its parts map to, and
+// moves the cursor by the right stick for the time since the last call.
+void K_GamepadUpdate(int64_t NowUs);
+// A pad plugged in or out (real runs).
+void K_GamepadEvent(const SDL_Event& Event);
+// The window lost the keyboard: what the pads hold is let go, and stays so
+// until it is pressed anew.
+void K_GamepadForget(void);
+// Closes every pad, as at program start.
+void K_GamepadReset(void);
+// The script's virtual pad: plugged in and out, a button, an axis (SDL's
+// numbering); each acts at once.
+bool K_PadAttach(void);
+void K_PadDetach(void);
+void K_PadButton(int32_t Button, bool Down);
+void K_PadAxis(int32_t Axis, int32_t Value);
 
 // ---------------------------------------------------------------- scripted mode (script.cpp)
 

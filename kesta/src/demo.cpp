@@ -39,12 +39,13 @@ enum KDemoOp : uint8_t {
 
 static const char Magic[8] = {'K', 'E', 'S', 'T', 'A', 'D', 'M', 'O'};
 
-// Version 2 added the recorded decision (latch what 258); version 1 files,
-// which never hold one, still replay.
+// Version 2 added the program's note to the header and the recorded decision
+// (latch what 258); version 1 files, which hold neither, still replay.
 enum : int64_t {
     VERSION = 2,
     OLDEST_VERSION = 1,
     FIXED_HEADER = 24,            // bytes before the timer periods
+    MAX_NOTE = 8192,              // bytes of the program's note
     BLOCK_HEADER = 8,             // payload length, CRC-32 of the payload
     BUFFER_BYTES = 1 << 18,
     FLUSH_US = 1000000,           // a block a second of play
@@ -114,6 +115,7 @@ static int64_t RecMs = 0;          // the time the stream has reached
 static int64_t LastFlushUs = 0;
 static bool CursorKnown = false;
 static int32_t RecCursorX = 0, RecCursorY = 0;
+static std::string RecNote;        // the program's note for the header
 
 static bool Recording(void)
 {
@@ -226,15 +228,26 @@ bool KE_RecordStart(const char* FileName, uint32_t Seed)
         return false;
     }
     RecSeed = Seed;
+    RecNote.clear();
     K_DemoMode = K_DEMO_RECORD;
+    return true;
+}
+
+bool KE_RecordNote(const char* Note)
+{
+    if (K_DemoMode != K_DEMO_RECORD || HeaderWritten || Note == nullptr || strlen(Note) > (size_t)MAX_NOTE)
+        return false;
+    RecNote = Note;
     return true;
 }
 
 static void WriteHeader(void)
 {
     const int32_t timers = K_TimerCount();
-    uint8_t head[FIXED_HEADER + 4 * K_MAX_TIMERS + 4] = {};
-    const size_t size = (size_t)(FIXED_HEADER + 4 * timers + 4);
+    static uint8_t head[FIXED_HEADER + 4 * K_MAX_TIMERS + MAX_NOTE + 4];
+    const size_t notes = FIXED_HEADER + 4 * (size_t)timers;
+    const size_t size = notes + RecNote.size() + 4;
+    memset(head, 0, sizeof head);
     memcpy(head, Magic, sizeof Magic);
     Put16(head + 8, VERSION);
     Put16(head + 10, (uint32_t)size);
@@ -242,8 +255,10 @@ static void WriteHeader(void)
     Put16(head + 16, (uint32_t)K_LogicalW);
     Put16(head + 18, (uint32_t)K_LogicalH);
     Put16(head + 20, (uint32_t)timers);
+    Put16(head + 22, (uint32_t)RecNote.size());
     for (int32_t i = 0; i < timers; i++)
         Put32(head + FIXED_HEADER + 4 * i, (uint32_t)(K_TimerPeriodUs(i) / 1000));
+    memcpy(head + notes, RecNote.data(), RecNote.size());
     Put32(head + size - 4, Crc32(head, size - 4));
     HeaderWritten = WriteAll(head, size);
 }
@@ -323,6 +338,7 @@ static int32_t PlayW = 0, PlayH = 0;
 static int32_t PlayTimers = 0;
 static int64_t PlayPeriodMs[K_MAX_TIMERS];
 static int64_t PlayLatchMax = K_LATCH_WHEEL_DOWN;
+static std::string PlayNote;
 
 static bool ReadVarint(const uint8_t* Data, size_t Length, size_t* Pos, uint64_t* Out)
 {
@@ -410,6 +426,7 @@ static const char* Fail(const std::string& Why)
     message = Why;
     K_DemoMode = K_DEMO_OFF;
     Ops.clear();
+    PlayNote.clear();
     return message.c_str();
 }
 
@@ -498,16 +515,20 @@ const char* KE_ReplayOpen(const char* FileName, uint32_t* Seed)
     if (file.size() < 12 || memcmp(file.data(), Magic, sizeof Magic) != 0)
         return Fail(name + " is not a recording of this game");
     const uint32_t version = Get16(&file[8]), size = Get16(&file[10]);
+    // Version 1 is version 2 without a note (its field is 0 there) and
+    // without recorded decisions.
     if (version < OLDEST_VERSION || version > VERSION)
         return Fail(name + " has format version " + std::to_string(version) + "; this game replays versions " +
                     std::to_string(OLDEST_VERSION) + " to " + std::to_string(VERSION));
     PlayLatchMax = LatchWhatMax(version);
     if (file.size() < FIXED_HEADER + 4 || size > file.size())
         return Fail(name + " is cut short");
-    const uint32_t timers = Get16(&file[20]);
-    if (timers > K_MAX_TIMERS || size != FIXED_HEADER + 4 * timers + 4 || Get16(&file[22]) != 0 ||
-        Crc32(file.data(), size - 4) != Get32(&file[size - 4]))
+    const uint32_t timers = Get16(&file[20]), note = Get16(&file[22]);
+    const size_t notes = FIXED_HEADER + 4 * (size_t)timers;
+    if (timers > K_MAX_TIMERS || note > MAX_NOTE || (version == 1 && note != 0) || size != notes + note + 4 ||
+        Crc32(file.data(), size - 4) != Get32(&file[size - 4]) || memchr(&file[notes], 0, note) != nullptr)
         return Fail(name + " is damaged");
+    PlayNote.assign((const char*)&file[notes], note);
     PlaySeed = Get32(&file[12]);
     PlayW = (int32_t)Get16(&file[16]);
     PlayH = (int32_t)Get16(&file[18]);
@@ -524,6 +545,11 @@ const char* KE_ReplayOpen(const char* FileName, uint32_t* Seed)
         *Seed = PlaySeed;
     K_DemoMode = K_DEMO_REPLAY;
     return nullptr;
+}
+
+const char* KE_ReplayNote(void)
+{
+    return PlayNote.c_str();
 }
 
 const char* KE_ReplayError(void)
@@ -731,6 +757,8 @@ void K_DemoReset(void)
     CloseRecording();
     K_DemoMode = K_DEMO_OFF;
     Ops.clear();
+    PlayNote.clear();
+    RecNote.clear();
     At = 0;
     PlayMs = 0;
     Broken.clear();

@@ -194,6 +194,7 @@ void K_ReleaseAll(void)
     memset(ScanDown, 0, sizeof ScanDown);
     memset(ButtonHeld, 0, sizeof ButtonHeld);
     DropLatches();
+    K_GamepadForget();
 }
 
 // The window lost the keyboard (live, from a script or from a replay, which
@@ -286,6 +287,10 @@ void K_InputEvent(const SDL_Event& Event, const KLetterbox& Box)
         break;
     case SDL_TEXTINPUT:
         K_TextEvent(Event.text.text);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        K_GamepadEvent(Event);
         break;
     default:
         break;

@@ -16,6 +16,13 @@
 //   <ms> focuslost             (the window loses the keyboard, as when the
 //                               player switches windows)
 //   <ms> quit                  (as KE_Quit)
+//   <ms> padattach             (a virtual gamepad is plugged in; one at a time)
+//   <ms> paddetach             (and out again)
+//   <ms> padbutton <name> down|up   <ms> padtap <name>   (down, up 50 ms later)
+//                              (SDL's button names: a b x y back guide start leftstick
+//                               rightstick leftshoulder rightshoulder dpup dpdown dpleft dpright)
+//   <ms> padaxis <name> <value>  (leftx lefty rightx righty lefttrigger righttrigger;
+//                               -32768..32767, the triggers 0..32767)
 //
 // A script without quit quits 1000 ms after its last line. A bad line is
 // named in one warning and skipped. Commands come before the timers and the
@@ -31,7 +38,10 @@
 
 #include "core.h"
 
-enum KCommandKind { KEYDOWN, KEYUP, MOUSEMOVE, BUTTONDOWN, BUTTONUP, WHEELUP, WHEELDOWN, TEXT, SCREENSHOT, QUIT, FOCUSLOST };
+enum KCommandKind {
+    KEYDOWN, KEYUP, MOUSEMOVE, BUTTONDOWN, BUTTONUP, WHEELUP, WHEELDOWN, TEXT, SCREENSHOT, QUIT, FOCUSLOST,
+    PADATTACH, PADDETACH, PADBUTTON, PADAXIS,
+};
 
 struct KCommand {
     int64_t TimeUs;
@@ -124,6 +134,24 @@ static bool ParseCommand(const char* Line, int64_t MinMs, int64_t* Ms)
         if (!AtEnd(&r))
             return false;
         Add(*Ms, word == "wheelup" ? WHEELUP : word == "wheeldown" ? WHEELDOWN : word == "quit" ? QUIT : FOCUSLOST);
+    } else if (word == "padattach" || word == "paddetach") {
+        if (!AtEnd(&r))
+            return false;
+        Add(*Ms, word == "padattach" ? PADATTACH : PADDETACH);
+    } else if (word == "padbutton" || word == "padtap") {
+        const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(ReadWord(&r).c_str());
+        const std::string state = word == "padtap" ? "down" : ReadWord(&r);
+        if (button == SDL_CONTROLLER_BUTTON_INVALID || (state != "down" && state != "up") || !AtEnd(&r))
+            return false;
+        Add(*Ms, PADBUTTON, button, state == "down");
+        if (word == "padtap")
+            Add(*Ms + TAP_MS, PADBUTTON, button, 0);
+    } else if (word == "padaxis") {
+        const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(ReadWord(&r).c_str());
+        const bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        if (axis == SDL_CONTROLLER_AXIS_INVALID || !ReadInt(&r, trigger ? 0 : -32768, 32767, &a) || !AtEnd(&r))
+            return false;
+        Add(*Ms, PADAXIS, axis, (int32_t)a);
     } else if (word == "text") {
         Add(*Ms, TEXT, 0, 0, Rest(&r));
     } else if (word == "screenshot") {
@@ -232,6 +260,10 @@ void K_ScriptRunNext(bool Input)
         memset(ScriptKeyDown, 0, sizeof ScriptKeyDown);
         K_FocusLost();
         break;
+    case PADATTACH: K_PadAttach(); break;
+    case PADDETACH: K_PadDetach(); break;
+    case PADBUTTON: K_PadButton(c.A, c.B != 0); break;
+    case PADAXIS: K_PadAxis(c.A, c.B); break;
     }
 }
 

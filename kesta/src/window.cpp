@@ -17,8 +17,10 @@ uint32_t K_WindowId = 0;
 bool K_InFrame = false;
 
 static SDL_Window* Window = nullptr;
-static SDL_Renderer* Screen = nullptr;  // the window's; K_Renderer itself on a GPU
+static SDL_Renderer* Screen = nullptr;  // the window's on a GPU (K_Renderer itself); none in software
 static SDL_Texture* Target = nullptr;   // the logical screen on the window's renderer
+static SDL_Texture* OverlayTexture = nullptr;  // F3's overlay on the window's renderer
+static uint32_t OverlayVersion = 0;
 static bool Vsync = false;
 static bool CursorShown = true;
 static bool StartFullscreen = false;
@@ -115,43 +117,95 @@ static bool InvisibleByChance(void)
     return asked == nullptr || strcasecmp(asked, SDL_GetCurrentVideoDriver()) != 0;
 }
 
-static SDL_Renderer* CreateRenderer(void)
-{
-    // Without a display only the software renderer can draw; it still
-    // renders into the logical target, so screenshots show the real picture.
-    if (DummyDriver())
-        return SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    SDL_Renderer* r = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (r == nullptr)
-        r = SDL_CreateRenderer(Window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (r == nullptr)
-        r = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    return r;
-}
-
 static bool SoftwareOnly(SDL_Renderer* Renderer)
 {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// On a GPU the logical screen is a render target of the window's renderer.
-// With only SDL's software renderer it is the engine's own surface, drawn by
-// a software renderer of its own and by the engine's own paths
-// (software.cpp), and handed to the window once a frame.
-static bool OpenLogicalScreen(void)
+static bool OpenWindow(void)
 {
-    if (!SoftwareOnly(Screen)) {
-        K_Renderer = Screen;
-        Target = SDL_CreateTexture(Screen, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, K_LogicalW, K_LogicalH);
-        return Target != nullptr;
+    uint32_t flags = SDL_WINDOW_SHOWN;
+    if (Resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (StartFullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    Window = SDL_CreateWindow("Night Shaft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, K_LogicalW, K_LogicalH, flags);
+    return Window != nullptr;
+}
+
+// SDL's accelerated renderer, with vsync where it has it. One that draws in
+// software (SDL_RENDER_DRIVER=software) is refused: the software path does
+// that job better.
+static SDL_Renderer* CreateGpuRenderer(void)
+{
+    SDL_Renderer* r = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (r == nullptr)
+        r = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (r != nullptr && SoftwareOnly(r)) {
+        SDL_DestroyRenderer(r);
+        SDL_SetError("its renderer draws in software");
+        return nullptr;
     }
+    return r;
+}
+
+// On a GPU the logical screen is a render target of the window's renderer.
+static bool OpenGpuScreen(void)
+{
+    K_Renderer = Screen;
+    Target = SDL_CreateTexture(Screen, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, K_LogicalW, K_LogicalH);
+    if (Target == nullptr)
+        return false;
+    SDL_SetTextureScaleMode(Target, SDL_ScaleModeLinear);
+    SDL_RendererInfo info;
+    Vsync = SDL_GetRendererInfo(Screen, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return true;
+}
+
+// In software the logical screen is the engine's own surface, drawn by a
+// software renderer of its own and by the engine's own paths (software.cpp),
+// and handed to the window's surface once a frame (present.cpp). The window
+// gets no renderer: no GPU driver is loaded at all.
+static bool OpenSoftwareScreen(void)
+{
+    // Else SDL backs the window's surface with an OpenGL texture where it
+    // can, and loads the very driver this path does without.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     K_Frame = SDL_CreateRGBSurfaceWithFormat(0, K_LogicalW, K_LogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (K_Frame != nullptr)
+    if (K_Frame != nullptr) {
+        // Handed to the window as it is, never blended over it.
+        SDL_SetSurfaceBlendMode(K_Frame, SDL_BLENDMODE_NONE);
         K_Renderer = SDL_CreateSoftwareRenderer(K_Frame);
-    if (K_Renderer != nullptr)
-        Target = SDL_CreateTexture(Screen, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, K_LogicalW, K_LogicalH);
-    return Target != nullptr;
+    }
+    Vsync = false;
+    return K_Renderer != nullptr;
+}
+
+// The window and its path, as the verdict says; a GPU that cannot be had
+// leaves the software path, in a window made anew (the GPU attempt may have
+// remade it for OpenGL). Detail: what the start line adds.
+static bool OpenScreen(const KDrawingVerdict& Verdict, bool* Software, char* Detail, size_t Size)
+{
+    *Software = Verdict.Software;
+    snprintf(Detail, Size, "%s", Verdict.Why);
+    if (!OpenWindow())
+        return false;
+    if (!*Software) {
+        Screen = CreateGpuRenderer();
+        if (Screen != nullptr) {
+            const char* gl = K_GlRendererOf(Screen);
+            if (gl != nullptr && strstr(Detail, gl) == nullptr)
+                snprintf(Detail + strlen(Detail), Size - strlen(Detail), " (OpenGL: %s)", gl);
+            return OpenGpuScreen();
+        }
+        snprintf(Detail, Size, "the GPU (%s) cannot be had: %s", Verdict.Why, SDL_GetError());
+        *Software = true;
+        SDL_DestroyWindow(Window);
+        if (!OpenWindow())
+            return false;
+    }
+    return OpenSoftwareScreen();
 }
 
 bool K_VideoOpen(void)
@@ -167,27 +221,32 @@ bool K_VideoOpen(void)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    uint32_t flags = SDL_WINDOW_SHOWN;
-    if (Resizable)
-        flags |= SDL_WINDOW_RESIZABLE;
-    if (StartFullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    Window = SDL_CreateWindow("Night Shaft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, K_LogicalW, K_LogicalH, flags);
-    if (Window != nullptr)
-        Screen = CreateRenderer();
-    if (Screen == nullptr || !OpenLogicalScreen()) {
+    const bool dummy = DummyDriver();
+    if (K_DrawingNeedsProbe(dummy)) {
+        // The probe's child opens the display itself: this process holds no
+        // connection to it meanwhile.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        K_DrawingProbe();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            StartFailed("cannot open the game's window: no video (%s)", SDL_GetError());
+            return false;
+        }
+    }
+    bool software = true;
+    char detail[sizeof(KDrawingVerdict::Why) + 128];
+    if (!OpenScreen(K_ChooseDrawing(dummy), &software, detail, sizeof detail)) {
         StartFailed("cannot open the game's window: %s", SDL_GetError());
         K_VideoClose();
         return false;
     }
-    SDL_SetTextureScaleMode(Target, SDL_ScaleModeLinear);
+    // Under SDL's invisible drivers there is nothing to choose and no one to tell.
+    K_DrawingOpened(software, detail, !dummy);
     SDL_SetRenderDrawBlendMode(K_Renderer, SDL_BLENDMODE_BLEND);
-    SDL_RendererInfo info;
-    Vsync = SDL_GetRendererInfo(Screen, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_ShowCursor(CursorShown ? SDL_ENABLE : SDL_DISABLE);
     K_WindowId = SDL_GetWindowID(Window);
     K_RendererGeneration++;
     K_BatchReset();
+    K_PresentWhole();
     const char* sdlOnly = getenv("KESTA_SDL_DRAWING");
     K_OwnSoftwarePaths = sdlOnly == nullptr || strcmp(sdlOnly, "1") != 0;
     return true;
@@ -197,6 +256,9 @@ void K_VideoClose(void)
 {
     K_TexturesReleaseGpu();
     K_SoftwareFree();
+    K_PresentFree();
+    if (OverlayTexture != nullptr)
+        SDL_DestroyTexture(OverlayTexture);
     if (Target != nullptr)
         SDL_DestroyTexture(Target);
     if (K_Renderer != nullptr && K_Renderer != Screen)
@@ -208,6 +270,7 @@ void K_VideoClose(void)
     if (Window != nullptr)
         SDL_DestroyWindow(Window);
     Target = nullptr;
+    OverlayTexture = nullptr;
     K_Renderer = nullptr;
     Screen = nullptr;
     K_Frame = nullptr;
@@ -230,17 +293,45 @@ void K_FrameBegin(void)
     K_InFrame = true;
 }
 
+// F3's overlay on the window's renderer, in its top-left corner.
+static void OverlayOnGpu(void)
+{
+    uint32_t version = 0;
+    SDL_Surface* picture = K_OverlayPicture(&version);
+    if (picture == nullptr)
+        return;
+    int w = 0, h = 0;
+    if (OverlayTexture != nullptr)
+        SDL_QueryTexture(OverlayTexture, nullptr, nullptr, &w, &h);
+    if (w != picture->w || h != picture->h) {
+        if (OverlayTexture != nullptr)
+            SDL_DestroyTexture(OverlayTexture);
+        OverlayTexture = SDL_CreateTexture(Screen, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture->w, picture->h);
+        if (OverlayTexture == nullptr)
+            return;
+        SDL_SetTextureBlendMode(OverlayTexture, SDL_BLENDMODE_BLEND);
+        OverlayVersion = version - 1;
+    }
+    if (OverlayVersion != version) {
+        SDL_UpdateTexture(OverlayTexture, nullptr, picture->pixels, picture->pitch);
+        OverlayVersion = version;
+    }
+    const SDL_Rect at = {K_OVERLAY_MARGIN, K_OVERLAY_MARGIN, picture->w, picture->h};
+    SDL_RenderCopy(Screen, OverlayTexture, nullptr, &at);
+}
+
 // Shows the logical picture, letterboxed: the last frame drawn.
 static void Present(void)
 {
-    if (Screen == nullptr)
-        return;
     if (K_Frame != nullptr) {
         SDL_RenderFlush(K_Renderer);
-        SDL_UpdateTexture(Target, nullptr, K_Frame->pixels, K_Frame->pitch);
-    } else {
-        SDL_SetRenderTarget(Screen, nullptr);
+        if (Window != nullptr)
+            K_PresentSoftware(Window, K_Frame, K_OverlayPicture());
+        return;
     }
+    if (Screen == nullptr)
+        return;
+    SDL_SetRenderTarget(Screen, nullptr);
     SDL_SetRenderDrawColor(Screen, 0, 0, 0, 255);
     SDL_RenderClear(Screen);
     int w = K_LogicalW, h = K_LogicalH;
@@ -248,6 +339,7 @@ static void Present(void)
     const KLetterbox box = K_Letterbox(w, h, K_LogicalW, K_LogicalH);
     const SDL_FRect dest = {box.X, box.Y, box.W, box.H};
     SDL_RenderCopyF(Screen, Target, nullptr, &dest);
+    OverlayOnGpu();
     SDL_RenderPresent(Screen);
 }
 
@@ -370,10 +462,16 @@ static void PumpEvents(void)
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             if (!Scripted && !Replaying)
                 K_FocusLost();
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            K_PresentWhole();
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
             // Alt+Enter belongs to the window; the program never sees it.
             if (!e.key.repeat)
                 ToggleFullscreen();
+        } else if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.scancode == SDL_SCANCODE_F3) {
+            // So does F3, the frame overlay: never the program's, never recorded.
+            if (e.type == SDL_KEYDOWN && !e.key.repeat)
+                K_OverlayToggle();
         } else if (Replaying) {
             // A replay's input is the recording's; real keys only steer the viewing.
             if (!Scripted)
@@ -387,6 +485,7 @@ static void PumpEvents(void)
 
 static void DrawFrame(bool Show = true)
 {
+    const int64_t start = K_RealUs();
     K_DemoCall(K_DEMO_FRAME);
     K_FrameBegin();
     Call(KE_PROC_DRAW);
@@ -395,6 +494,7 @@ static void DrawFrame(bool Show = true)
     if (OneFrameShot != nullptr)
         K_SaveScreenshot(OneFrameShot);
     K_FrameEnd(Show);
+    K_OverlayFrame(start, K_RealUs());
     K_InputFrameDrawn(K_NowUs());
 }
 
@@ -422,13 +522,16 @@ static void AdvanceVirtual(int64_t Until)
         if (next > Until)
             break;
         VirtualUs = next;
+        K_GamepadUpdate(VirtualUs);
         if (command <= timer)
             K_ScriptRunNext();
         else
             K_TimersRunNext();
     }
-    if (!Quit)
+    if (!Quit) {
         VirtualUs = Until;
+        K_GamepadUpdate(VirtualUs);
+    }
 }
 
 static void RunScripted(void)
@@ -530,6 +633,7 @@ static void RunReal(void)
         PumpEvents();
         if (Quit)
             break;
+        K_GamepadUpdate(K_NowUs());
         K_TimersRunDue(K_NowUs());
         if (Quit)
             break;
@@ -571,6 +675,7 @@ void KE_Init(int32_t, int32_t)
     // Time starts when the program is ready for it.
     ClockBase = SDL_GetPerformanceCounter();
     K_TimersStart(0);
+    K_GamepadStart(Scripted, Replaying);
     K_DemoStart();
     if (Replaying && Scripted)
         ReplayScripted();
@@ -585,6 +690,7 @@ void KE_Init(int32_t, int32_t)
         SetPaused(false);
     Replaying = false;
     Call(KE_PROC_QUIT);
+    K_GamepadReset();
     K_VideoClose();
     K_ReleaseLoaded();
     Running = false;
@@ -665,8 +771,11 @@ void K_Reset(void)
         p = nullptr;
     K_TimersReset();
     K_InputReset();
+    K_GamepadReset();
     K_ScriptReset();
     K_DemoReset();
+    K_DrawingReset();
+    K_OverlayReset();
     Quit = false;
     Scripted = false;
     Replaying = false;

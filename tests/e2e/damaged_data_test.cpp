@@ -42,7 +42,7 @@ const char* const DamageNames[] = {"deleted", "halved", "scrambled"};
 // failure repeats.
 const size_t HeaderBytes = 64;
 
-std::string ReadBytes(const fs::path& Path)
+std::string ReadFileBytes(const fs::path& Path)
 {
     std::ifstream in(Path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -52,7 +52,7 @@ void Damage(const fs::path& Original, const fs::path& Copy, TDamage How)
 {
     if (How == Deleted)
         return;
-    std::string bytes = ReadBytes(Original);
+    std::string bytes = ReadFileBytes(Original);
     if (How == Halved)
         bytes.resize(bytes.size() / 2);
     else {

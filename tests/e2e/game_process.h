@@ -24,6 +24,9 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
                  double TimeoutSeconds = 60, const std::vector<std::string>& ExtraEnv = {},
                  const std::vector<std::string>& Args = {}, const std::function<void(int Pid)>& Watch = {});
 
+// The lines of a text file (a hash log), without their line ends.
+std::vector<std::string> ReadFileLines(const std::string& Path);
+
 // A fresh, empty temporary folder.
 std::string MakeTempDir(const std::string& Tag);
 

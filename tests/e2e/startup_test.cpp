@@ -61,7 +61,9 @@ TEST(Startup, AWindowThatCannotBeOpenedEndsWithItsReason)
 {
     const std::string dir = MakeTempDir("nowindow");
     fs::create_directory_symlink(std::string(GAME_DIR) + "/Data", dir + "/Data");
-    const TGameRun run = RunGame(GAME_BINARY, dir, "", 30, {"SDL_VIDEODRIVER=no-such-driver"});
+    // Without a display: with one, the game rightly shows its error box too,
+    // and that waits for a click.
+    const TGameRun run = RunGame(GAME_BINARY, dir, "", 30, {"SDL_VIDEODRIVER=no-such-driver", "-DISPLAY", "-WAYLAND_DISPLAY"});
     EXPECT_FALSE(run.TimedOut);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find("Night Shaft: cannot open the game's window: no video"), std::string::npos) << run.Err;

@@ -237,10 +237,34 @@ TEST_F(Init, ADamagedLevelNamesWhatIsWrong)
     EXPECT_TRUE(GameInitFailed);
 }
 
+// --level: GameInit plays the chosen file instead of the shipped level.
+TEST_F(Init, TheChosenLevelIsPlayedInsteadOfTheShippedOne)
+{
+    WriteLevel();
+    TPixels own(9, 4, RgbWhite);
+    own.Set(7, 2, Rgb(255, 0, 0));
+    WriteFile("elsewhere/own.bmp", BmpBytes(own));
+    snprintf(ChosenLevel, sizeof ChosenLevel, "%s", (Folder.Path / "elsewhere/own.bmp").c_str());
+    GameInit();
+    EXPECT_FALSE(GameInitFailed);
+    EXPECT_EQ(MapWidth, 9);
+    EXPECT_EQ(Player.X, 7.0f);
+    EXPECT_EQ(Player.Y, 2.0f);
+
+    // Gone by the time the game starts: named, as the shipped one is.
+    ResetGame();
+    snprintf(ChosenLevel, sizeof ChosenLevel, "%s", (Folder.Path / "gone.bmp").c_str());
+    GameInit();
+    EXPECT_TRUE(GameInitFailed);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Error|" + (Folder.Path / "gone.bmp").string() + ": file not found");
+}
+
 TEST_F(Init, ResetGameForgetsEverythingInitFilled)
 {
     WriteLevel();
     GameInit();
+    ChosenLevel[0] = 'x';
     ResetGame();
     EXPECT_EQ(GameFont, nullptr);
     EXPECT_EQ(TexSmoke, nullptr);
@@ -254,6 +278,7 @@ TEST_F(Init, ResetGameForgetsEverythingInitFilled)
     EXPECT_EQ(LiftCount, 0);
     EXPECT_EQ(RainDrops[0].X, 0);
     EXPECT_FALSE(GameInitFailed);
+    EXPECT_EQ(ChosenLevel[0], 0);
 }
 
 }  // namespace

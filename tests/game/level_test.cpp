@@ -325,6 +325,7 @@ TEST_F(Level, DamagedFilesAreRefusedWithAReason)
         PutLE(f, At, Value, Size);
         return f;
     };
+    const char* const TooLarge = "image too large (at most 16384 pixels a side and 16777216 in all)";
     auto withSize = [&](uint32_t W, uint32_t H) {
         std::string f = good;
         PutLE(f, 18, W, 4);
@@ -349,10 +350,10 @@ TEST_F(Level, DamagedFilesAreRefusedWithAReason)
         {"zero width", with(18, 0, 4), "empty or negative image size"},
         {"negative width", with(18, (uint32_t)-4, 4), "empty or negative image size"},
         {"zero height", with(22, 0, 4), "empty or negative image size"},
-        {"most negative height", with(22, 0x80000000u, 4), "image too large"},
-        {"huge width", with(18, 20000, 4), "image too large"},
-        {"too many cells", withSize(5000, 5000), "image too large"},
-        {"at the side limit but too many cells", withSize(16384, 1025), "image too large"},
+        {"most negative height", with(22, 0x80000000u, 4), TooLarge},
+        {"huge width", with(18, 20000, 4), TooLarge},
+        {"too many cells", withSize(5000, 5000), TooLarge},
+        {"at the side limit but too many cells", withSize(16384, 1025), TooLarge},
         {"pixel data past the end", with(10, 1000, 4), "truncated pixel data"},
         {"pixel data far past the end", with(10, 0xFFFFFFF0u, 4), "truncated pixel data"},
         {"pixel data inside the header", with(10, 20, 4), "pixel data overlaps the header"},
@@ -381,6 +382,45 @@ TEST_F(Level, MissingOrUnreadableFileIsRefused)
     std::filesystem::create_directories("Data/Maps/First.bmp");
     EXPECT_FALSE(LoadLevel("First"));
     EXPECT_STREQ(LevelError, "Data/Maps/First.bmp: cannot be read");
+}
+
+// A player's level is read from its own path, and must give the player a
+// start with a wall somewhere below it in its column.
+TEST_F(Level, APlayersLevelNeedsAStartWithAFloorBelowIt)
+{
+    const uint32_t Wall = Rgb(64, 0, 0);
+    const struct {
+        const char* What;
+        int32_t StartRow;        // -1: none
+        int32_t FloorRow;        // -1: none
+        const char* Reason;      // nullptr: playable
+    } cases[] = {
+        {"standing on the floor", 4, 5, nullptr},
+        {"falling two rows to it", 2, 5, nullptr},
+        {"no start", -1, 5, "no start (paint one pixel red, 255 0 0, where the player begins)"},
+        {"no wall below", 4, -1, "no floor under the start (column 2, row 4, counted from 0 at the top left): "
+                                 "the player would fall out of the map"},
+        {"the floor above him", 4, 1, "no floor under the start (column 2, row 4, counted from 0 at the top left): "
+                                      "the player would fall out of the map"},
+        {"on the bottom row", 6, 3, "no floor under the start (column 2, row 6, counted from 0 at the top left): "
+                                    "the player would fall out of the map"},
+    };
+    const std::string path = (Folder.Path / "own level.bmp").string();
+    for (const auto& c : cases) {
+        TPixels map(5, 7, RgbWhite);
+        if (c.FloorRow >= 0)
+            map.Set(2, c.FloorRow, Wall);
+        map.Set(4, 6, Wall);     // a wall, but in another column
+        if (c.StartRow >= 0)
+            map.Set(2, c.StartRow, PlayerStart);
+        WriteFile(path, BmpBytes(map));
+        ASSERT_TRUE(StartLevelFile(path.c_str())) << c.What << ": " << LevelError;
+        EXPECT_EQ(MapWidth, 5) << c.What;
+        EXPECT_EQ(LevelPlayable(path.c_str()), c.Reason == nullptr) << c.What;
+        if (c.Reason != nullptr) {
+            EXPECT_EQ(std::string(LevelError), path + ": " + c.Reason) << c.What;
+        }
+    }
 }
 
 TEST_F(Level, AFailedLoadLeavesNoOldMapBehind)

@@ -458,9 +458,12 @@ TEST_F(Demo, FilesThatAreNoWholeRecordingAreRefusedWithAReason)
     Record("0 mousemove 3 3\n1500 tap 65\n3500 quit\n");
     const std::string good = Bytes("run.demo");
     ASSERT_GE(Blocks(good).size(), 3u);
-    std::string otherVersion = good, badHeader = good;
+    std::string otherVersion = good, badHeader = good, oldWithNote = good, noteLength = good;
     otherVersion[8] = 3;
     badHeader[13] ^= 0x40;   // the seed, under the header's CRC
+    oldWithNote[8] = 1;      // version 1 has no note: its length must be 0
+    oldWithNote[22] = 1;
+    noteLength[22] = 1;      // a note the header's size does not hold
     const struct {
         const char* Name;
         std::string Bytes;
@@ -470,6 +473,8 @@ TEST_F(Demo, FilesThatAreNoWholeRecordingAreRefusedWithAReason)
         {"text", "just some words that are not a recording at all", "is not a recording"},
         {"version", otherVersion, "has format version 3; this game replays versions 1 to 2"},
         {"header", badHeader, "is damaged"},
+        {"note in version 1", oldWithNote, "is damaged"},
+        {"note past the header", noteLength, "is damaged"},
         {"header cut", good.substr(0, 20), "is cut short"},
         {"no blocks", good.substr(0, Blocks(good)[0]), "holds no play"},
         {"first block cut", good.substr(0, Blocks(good)[0] + 9), "is cut short after 0:00"},
@@ -487,6 +492,40 @@ TEST_F(Demo, FilesThatAreNoWholeRecordingAreRefusedWithAReason)
     const char* missing = KE_ReplayOpen(PathOf("absent.demo").c_str(), nullptr);
     ASSERT_NE(missing, nullptr);
     EXPECT_NE(std::string(missing).find("Cannot read the recording"), std::string::npos) << missing;
+}
+
+// The program's note (what it plays) comes back from the replay whole; a
+// recording made before notes (version 1) has none and still replays.
+TEST_F(Demo, TheProgramsNoteComesBackFromTheReplay)
+{
+    const std::string note = "level 0badf00d /home/someone/мой уровень.bmp";
+    ASSERT_TRUE(KE_RecordStart(PathOf("run.demo").c_str(), 5));
+    EXPECT_TRUE(KE_RecordNote(note.c_str()));
+    EXPECT_FALSE(KE_RecordNote(std::string(8193, 'x').c_str())) << "longer than a header holds";
+    RunScript(Busy);
+    const std::vector<std::string> recorded = Log;
+    const std::string bytes = Bytes("run.demo");
+    EXPECT_EQ(bytes[8], 2) << "the format version";
+    EXPECT_NE(bytes.find(note), std::string::npos);
+
+    uint32_t seed = 0;
+    EXPECT_EQ(ReplayFast(&seed), recorded);
+    EXPECT_EQ(seed, 5u);
+    EXPECT_EQ(std::string(KE_ReplayNote()), note);
+
+    // Without a note, an empty one; a note before the recording starts is refused.
+    Restart();
+    EXPECT_FALSE(KE_RecordNote("early"));
+    Record(Busy);
+    Restart();
+    ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+    EXPECT_STREQ(KE_ReplayNote(), "");
+
+    // A version 1 recording (the kept real game) opens, with no note.
+    Restart();
+    const char* error = KE_ReplayOpen(TEST_SOURCE_DIR "/e2e/golden/golden.demo", nullptr);
+    EXPECT_EQ(error, nullptr) << error;
+    EXPECT_STREQ(KE_ReplayNote(), "");
 }
 
 TEST_F(Demo, ARecordingCutOrDamagedMidwayPlaysItsIntactPartThenSaysSo)

@@ -117,9 +117,17 @@ const char* F_KE_ReplayOpen(const char* FileName, uint32_t* Seed)
     return nullptr;
 }
 const char* F_KE_ReplayError(void) { return nullptr; }
+bool F_KE_RecordNote(const char* Note)
+{
+    Log("KE_RecordNote", Note);
+    return true;
+}
+std::string ReplayNote;
+const char* F_KE_ReplayNote(void) { return ReplayNote.c_str(); }
 std::string StartError;
 const char* F_KE_StartError(void) { return StartError.empty() ? nullptr : StartError.c_str(); }
 void F_KE_Checkpoint(uint32_t Hash) { Log("KE_Checkpoint", (int32_t)Hash); }
+void F_KE_SetDrawing(int32_t Path) { Log("KE_SetDrawing", Path); }
 void F_KE_ChangeScreenOptions(int32_t W, int32_t H, int32_t B, int32_t F, int32_t R, int32_t Rf)
 {
     Log("KE_ChangeScreenOptions", W, H, B, F, R, Rf);
@@ -355,6 +363,7 @@ void Rec_Install(void)
     FocusWasLost = false;
     Fullscreen = false;
     StartError.clear();
+    ReplayNote.clear();
     Clipboard.clear();
     ClipboardHasText = false;
     TextWidthPerByte = 10.0f;
@@ -478,6 +487,11 @@ std::string Rec_HandleName(const void* Handle)
         return "null";
     auto n = HandleNames.find(Handle);
     return n == HandleNames.end() ? "unknown" : n->second;
+}
+
+void Rec_SetReplayNote(const std::string& Text)
+{
+    ReplayNote = Text;
 }
 
 void Rec_SetStartError(const std::string& Text)

@@ -72,6 +72,8 @@ std::string Rec_HandleName(const void* Handle); // the file behind a handle, "nu
 bool Rec_QuitCalled(void);
 // What KE_StartError answers ("" : nullptr, a start that went well).
 void Rec_SetStartError(const std::string& Text);
+// What KE_ReplayNote answers after KE_ReplayOpen.
+void Rec_SetReplayNote(const std::string& Text);
 std::string Rec_ClipboardText(void);
 
 // GUI_DrawText output read back from its glyph draws on "Data/Gui/Thefont.tga":

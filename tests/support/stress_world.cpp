@@ -279,3 +279,8 @@ void StressWorldRefill(void)
     FillGibs();
     FillSmokePuffs();
 }
+
+void StressWorldEmptyTheFight(void)
+{
+    ZombieCount = BulletCount = GrenadeCount = ParticleCount = GibCount = SmokePuffCount = FloatTextCount = 0;
+}

@@ -40,6 +40,10 @@ bool StressWorldBuild(uint32_t Seed);
 // one. Keeps the play state (a bite to death would end the game).
 void StressWorldRefill(void);
 
+// The fight's lists emptied: what the level's play frame draws without it
+// (the rain and the lift stay).
+void StressWorldEmptyTheFight(void);
+
 // Where the player stands: the lift he rides and the row of its stop.
 int32_t StressLift(void);
 int32_t StressFloorRow(void);

@@ -24,8 +24,10 @@ bool GenerateScreens(const std::string& DataDir);    // intro logo and difficult
 bool GenerateGui(const std::string& DataDir);        // the GUI sheet
 bool GenerateFonts(const std::string& DataDir);      // GUI font and game font
 bool GenerateReload(const std::string& DataDir);     // reload animations
-// Reads the text level at Source and writes it as "Maps/First.bmp".
-bool GenerateLevel(const std::string& DataDir, const std::string& Source);
+// Reads the text level at Source and writes it as the 24-bit BMP at Path.
+bool GenerateLevel(const std::string& Source, const std::string& Path);
+// The desktop icons: Dir/<size>x<size>/apps/nightshaft.png at every size.
+bool GenerateIcons(const std::string& Dir);
 
 // A line of UTF-8 text in the bold title face, white on clear, as tall as
 // the face's line at PixelSize.

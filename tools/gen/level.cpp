@@ -1,6 +1,6 @@
-// The level: a text picture in tools/levels, one character per map cell,
-// turned into the 24-bit BMP the game reads ("Maps/First.bmp"), one pixel per
-// cell. Lines starting with ';' are comments; every other non-empty line is a
+// The levels: text pictures in tools/levels, one character per map cell,
+// turned into the 24-bit BMPs the game reads ("Maps/First.bmp", and the
+// players' example beside the documentation), one pixel per cell. Lines starting with ';' are comments; every other non-empty line is a
 // row of the map, top row first, all of the same length.
 //
 // Legend (the pixel colour each character becomes):
@@ -101,7 +101,7 @@ static std::vector<std::string> ReadRows(const std::string& Source)
     return rows;
 }
 
-bool GenerateLevel(const std::string& DataDir, const std::string& Source)
+bool GenerateLevel(const std::string& Source, const std::string& Path)
 {
     const std::vector<std::string> rows = ReadRows(Source);
     if (rows.empty())
@@ -112,7 +112,7 @@ bool GenerateLevel(const std::string& DataDir, const std::string& Source)
             const TLegendChar* l = FindLegend(rows[r][c]);
             At(map, c, r) = PixelOf(*l);
         }
-    return SaveBmp24(map, DataDir + "/Maps/First.bmp");
+    return SaveBmp24(map, Path);
 }
 
 // The wall frames as the game draws them, for the level picture.

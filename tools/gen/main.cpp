@@ -5,6 +5,9 @@
 //   datagen --contact-sheet <sheet.png> <DataDir>    also a PNG of every picture
 //   datagen --level-picture <level.png> <DataDir>    also a PNG of the level
 //   datagen --figure-picture <figures.png> <DataDir> also the figures assembled
+//   datagen --icons <dir> <DataDir>                  also the desktop icons (<dir>/<n>x<n>/apps/)
+//   datagen --example-level <dir> <DataDir>          also the players' example level,
+//                                                    <dir>/example.bmp and its picture example.png
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -96,13 +99,15 @@ static int Usage(void)
                  "usage: datagen <DataDir>\n"
                  "       datagen --contact-sheet <sheet.png> <DataDir>\n"
                  "       datagen --level-picture <level.png> <DataDir>\n"
-                 "       datagen --figure-picture <figures.png> <DataDir>\n");
+                 "       datagen --figure-picture <figures.png> <DataDir>\n"
+                 "       datagen --icons <dir> <DataDir>\n"
+                 "       datagen --example-level <dir> <DataDir>\n");
     return 2;
 }
 
 int main(int argc, char** argv)
 {
-    std::string sheetPath, levelPicturePath, figurePicturePath, dataDir;
+    std::string sheetPath, levelPicturePath, figurePicturePath, iconDir, exampleDir, dataDir;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc)
             sheetPath = argv[++i];
@@ -110,6 +115,10 @@ int main(int argc, char** argv)
             levelPicturePath = argv[++i];
         else if (std::strcmp(argv[i], "--figure-picture") == 0 && i + 1 < argc)
             figurePicturePath = argv[++i];
+        else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc)
+            iconDir = argv[++i];
+        else if (std::strcmp(argv[i], "--example-level") == 0 && i + 1 < argc)
+            exampleDir = argv[++i];
         else if (argv[i][0] == '-' || !dataDir.empty())
             return Usage();
         else
@@ -126,7 +135,7 @@ int main(int argc, char** argv)
     ok = GenerateItems(dataDir) && ok;
     ok = GenerateScreens(dataDir) && ok;
     ok = GenerateReload(dataDir) && ok;
-    ok = GenerateLevel(dataDir, levelSource) && ok;
+    ok = GenerateLevel(levelSource, dataDir + "/Maps/First.bmp") && ok;
     ok = GenerateSounds(dataDir) && ok;
 
     if (!figurePicturePath.empty())
@@ -137,6 +146,13 @@ int main(int argc, char** argv)
     }
     if (!levelPicturePath.empty())
         ok = SavePng(LevelPicture(levelSource, 8), levelPicturePath) && ok;
+    if (!iconDir.empty())
+        ok = GenerateIcons(iconDir) && ok;
+    if (!exampleDir.empty()) {
+        const std::string exampleSource = std::string(LEVEL_SOURCE_DIR) + "/Example.txt";
+        ok = GenerateLevel(exampleSource, exampleDir + "/example.bmp") && ok;
+        ok = SavePng(LevelPicture(exampleSource, 6), exampleDir + "/example.png") && ok;
+    }
     if (!ok)
         std::fprintf(stderr, "datagen: the Data tree is incomplete\n");
     return ok ? 0 : 1;
