@@ -92,11 +92,12 @@ static void DrawStatistics(void)
 // name, or starts a new game.
 void DrawGameOver(void)
 {
-    if (!RunFiled) {
+    // Letters typed in the screen's first second were meant for play (W, a
+    // jump, is a letter too): the field stays empty until the second is up.
+    if (!RunFiled)
         FileRun();
-        if (NamingRun)
-            OfferName();
-    }
+    if (NamingRun && GameOverTicks < GameOverWait)
+        OfferName();
     DrawTitle(CP1251("Вы были сьедены! GAME OVER"));
     DrawStatistics();
     if (NamingRun) {

@@ -25,10 +25,10 @@ const std::string Golden = std::string(TEST_SOURCE_DIR) + "/e2e/golden/golden.de
 const std::string GoldenPicture = std::string(TEST_SOURCE_DIR) + "/e2e/golden/golden_game_over.png";
 
 // What the recorded game came to.
-const size_t GoldenTicks = 2254;
-const char* const GoldenFinalHash = "210c6a2337f74c92";
+const size_t GoldenTicks = 2124;
+const char* const GoldenFinalHash = "2bc79ca12b7ab890";
 // A moment on the game-over screen, before the player pressed Escape.
-const int32_t GameOverShownMs = 21740;
+const int32_t GameOverShownMs = 20440;
 
 TEST(GoldenReplay, ARecordedRealGameReplaysToItsKnownEndAndGameOverScreen)
 {

@@ -184,7 +184,14 @@ TEST_F(PlayAgain, ARunThatMakesTheTableIsKeptAtOnceUnderTheLastNameThenNamed)
     EXPECT_EQ(shown.back().Alpha, 100);
     EXPECT_EQ((int)shown.back().X, 301);
 
-    // Typing starts a new name in its place.
+    // Letters typed in the screen's first second were meant for play (a
+    // jump is W): they never reach the field.
+    Rec_TypeText("w");
+    Run(GameOverWait - 1);
+    EXPECT_STREQ(GUI_ActiveEdit->Text, "");
+
+    // Then typing starts a new name in its place.
+    Run(1);
     Rec_TypeText(Cp("Зед"));
     Run(1);
     EXPECT_EQ(Utf8(GUI_ActiveEdit->Text), "Зед");
@@ -221,6 +228,7 @@ TEST_F(PlayAgain, NothingTypedOrOnlySpacesKeepsTheLastName)
         GameState = StateChoice;
         snprintf(Settings.Name, sizeof Settings.Name, "Ann");
         PlayAGameToItsEnd();
+        Run(GameOverWait);
         Rec_TypeText(typed);
         Run(1);
         // A name typed and taken back again.
