@@ -17,6 +17,8 @@ struct KLetterbox {
 KLetterbox K_Letterbox(int32_t WindowW, int32_t WindowH, int32_t LogicalW, int32_t LogicalH);
 // A window position to the logical pixel under it (may lie outside the screen).
 void K_WindowToLogical(const KLetterbox& Box, float WindowX, float WindowY, int32_t* X, int32_t* Y);
+// The system's pointer moved to a logical pixel (a pad's aim; window.cpp).
+void K_PointerFollowsCursor(int32_t X, int32_t Y);
 
 extern int32_t K_LogicalW, K_LogicalH;
 extern SDL_Renderer* K_Renderer;

@@ -46,7 +46,8 @@ struct KPadBinding {
 
 // What each part of the pad does, a row each; one part may do several
 // things (Start skips the intro and pauses; a face button also chooses a
-// difficulty, as the digit keys do on that screen). Back, held, quits (below).
+// difficulty, as the digit keys do on that screen). Back, held, quits, and
+// tapped opens the options (below).
 static const KPadBinding Bindings[] = {
     {PAD_STICK_LEFT, TO_KEY, 'A'},       {PAD_DPAD_LEFT, TO_KEY, 'A'},       // walk left
     {PAD_STICK_RIGHT, TO_KEY, 'D'},      {PAD_DPAD_RIGHT, TO_KEY, 'D'},      // walk right
@@ -137,10 +138,16 @@ static void ReadInputs(const KPad& P, bool* Now)
     Now[PAD_STICK_RIGHT] = Beyond(x, P.Held[PAD_STICK_RIGHT]);
 }
 
-// Back held long enough is Escape, once a hold.
+// Back held long enough is Escape, once a hold; Back tapped (let go before
+// that) is O, the options on the difficulty choice, as Select or Back opens
+// the options in most games played with a pad.
 static void WatchBack(KPad& P, bool Down, int64_t NowUs)
 {
     if (!Down) {
+        if (P.BackSinceUs >= 0 && !P.BackUsed) {
+            K_KeyEvent('O', true, false);
+            K_KeyEvent('O', false, false);
+        }
         P.BackSinceUs = -1;
         P.BackUsed = false;
         return;
@@ -180,9 +187,12 @@ static void Aim(const KPad& P, int64_t StepUs)
     const float step = AimSpeed(deflection > 1 ? 1 : deflection) * (float)StepUs / 1e6f / deflection;
     AimX = fminf(fmaxf(AimX + x * step, 0.0f), (float)(K_LogicalW - 1));
     AimY = fminf(fmaxf(AimY + y * step, 0.0f), (float)(K_LogicalH - 1));
+    const int32_t x0 = AimSetX, y0 = AimSetY;
     AimSetX = (int32_t)lrintf(AimX);
     AimSetY = (int32_t)lrintf(AimY);
     K_SetCursor(AimSetX, AimSetY);
+    if (AimSetX != x0 || AimSetY != y0)
+        K_PointerFollowsCursor(AimSetX, AimSetY);
 }
 
 // ---------------------------------------------------------------- the loop's hooks
@@ -280,11 +290,15 @@ void K_GamepadForget(void)
 {
     memset(KeyCount, 0, sizeof KeyCount);
     memset(ButtonCount, 0, sizeof ButtonCount);
-    for (KPad& p : Pads)
+    for (KPad& p : Pads) {
         for (int32_t i = 0; i < PAD_INPUTS; i++) {
             p.Blocked[i] = p.Blocked[i] || p.Held[i];
             p.Held[i] = false;
         }
+        // A hold of Back cut short by the loss is neither a quit nor a tap.
+        p.BackSinceUs = -1;
+        p.BackUsed = false;
+    }
 }
 
 void K_GamepadReset(void)

@@ -89,6 +89,22 @@ static KLetterbox WindowBox(void)
     return K_Letterbox(w, h, K_LogicalW, K_LogicalH);
 }
 
+// The system's pointer goes where a pad put the cursor, so that a screen
+// which shows the pointer shows where the stick aims, and a mouse touched
+// later goes on from there. Only while the window has the keyboard: a pad
+// never moves the pointer over another program. (A scripted run has no
+// pointer of its own, and its motion is never heard back.)
+void K_PointerFollowsCursor(int32_t X, int32_t Y)
+{
+    if (Window == nullptr || Replaying || (!Scripted && SDL_GetKeyboardFocus() != Window))
+        return;
+    const KLetterbox box = WindowBox();
+    // The middle of the logical pixel, so that the motion it makes reads
+    // back as the same pixel.
+    SDL_WarpMouseInWindow(Window, (int)(box.X + ((float)X + 0.5f) * box.Scale),
+                          (int)(box.Y + ((float)Y + 0.5f) * box.Scale));
+}
+
 // ---------------------------------------------------------------- video
 
 static bool DummyDriver(void)

@@ -13,6 +13,7 @@
 namespace {
 
 std::vector<std::string> Log;
+std::vector<int> PointerXs;    // where the system's pointer was, a tick a line of Log
 
 // What a 10 ms tick sees of the input the game reads.
 void OnTick()
@@ -23,6 +24,8 @@ void OnTick()
             e += " " + (key == 13 ? std::string("Enter") : key == 27 ? std::string("Esc") : std::string(1, (char)key));
     if (Key_Press(27))
         e += " EscPress";
+    if (Key_Press('O'))
+        e += " OPress";
     if (Mouse_Down(0))
         e += " Right";
     if (Mouse_Down(1))
@@ -35,6 +38,9 @@ void OnTick()
     K_CursorPos(&x, &y);
     e += " @" + std::to_string(x) + "," + std::to_string(y);
     Log.push_back(e);
+    int pointerX = 0;
+    SDL_GetMouseState(&pointerX, nullptr);
+    PointerXs.push_back(pointerX);
 }
 
 class Gamepad : public KestaTest {
@@ -43,6 +49,7 @@ protected:
     {
         KestaTest::SetUp();
         Log.clear();
+        PointerXs.clear();
         Timer_Create(OnTick, 10, 4);
     }
 
@@ -54,6 +61,17 @@ protected:
             if (e.rfind(head, 0) == 0)
                 return e.substr(head.size());
         return "(no tick)";
+    }
+
+    // The system's pointer's window x at Ms (the window is the logical
+    // screen at 1:1 under the dummy driver).
+    static int PointerX(int32_t Ms)
+    {
+        const std::string head = std::to_string(Ms) + ":";
+        for (size_t i = 0; i < Log.size(); i++)
+            if (Log[i].rfind(head, 0) == 0)
+                return PointerXs[i];
+        return -1;
     }
 
     static int32_t CursorX(int32_t Ms)
@@ -141,22 +159,33 @@ TEST_F(Gamepad, TheRightStickMovesTheCursorWithADeadZoneAndASpeedCurve)
     EXPECT_NEAR(CursorX(1590) - CursorX(600), 250, 3) << "a quarter of full speed for a second";
     EXPECT_NEAR(CursorX(1790) - CursorX(1600), 190, 3) << "full speed for 190 ms";
     EXPECT_EQ(CursorX(1990), CursorX(1800)) << "the stick let go";
+    // The system's pointer follows the stick's aim (a screen that shows it
+    // shows where the pad points).
+    EXPECT_EQ(PointerX(1790), CursorX(1790));
+    EXPECT_EQ(PointerX(1990), CursorX(1800));
     EXPECT_EQ(At(2090), " @50,60");
     EXPECT_EQ(At(2190), " @50,0") << "up to the top edge and no further";
     EXPECT_EQ(CursorX(3490), 799) << "up to the right edge and no further";
 }
 
-TEST_F(Gamepad, BackQuitsOnlyWhenHeldASecond)
+TEST_F(Gamepad, BackQuitsOnlyWhenHeldASecondAndATapIsTheOptionsKey)
 {
     RunScript("0 padattach\n"
               "100 padtap back\n"
               "500 padbutton back down\n"
               "2600 padbutton back up\n"
-              "2700 quit\n");
-    int32_t presses = 0;
-    for (const std::string& e : Log)
+              "3000 padbutton back down\n"   // held when the window loses the keyboard
+              "3100 focuslost\n"
+              "3200 padbutton back up\n"
+              "3300 quit\n");
+    int32_t presses = 0, options = 0;
+    for (const std::string& e : Log) {
         presses += e.find("EscPress") != std::string::npos;
+        options += e.find("OPress") != std::string::npos;
+    }
     EXPECT_EQ(presses, 1) << "one quit for a hold, none for a tap";
+    EXPECT_EQ(options, 1) << "O for the tap, none for the hold nor for one cut short by a lost focus";
+    EXPECT_NE(At(150).find("OPress"), std::string::npos) << "when the tap lets go";
     EXPECT_EQ(At(1490).find("EscPress"), std::string::npos);
     EXPECT_NE(At(1500).find("EscPress"), std::string::npos) << "after a second of Back";
 }
