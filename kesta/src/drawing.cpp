@@ -11,6 +11,8 @@
 // OpenGL context and ask the driver. It does that in a child process: a
 // driver, once loaded, never leaves the process (llvmpipe keeps 17 MB of
 // its own), and a driver that hangs or crashes takes only the child with it.
+#include <chrono>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,7 +22,6 @@
 #include <string.h>
 #include <strings.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "core.h"
@@ -131,9 +132,8 @@ static void Fail(KGpuProbe* P, const char* Why)
 
 static int64_t MonotonicMs(void)
 {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 // Reads the child's whole answer, or gives up at the deadline.
