@@ -295,6 +295,51 @@ static void ReadCell(const TBitmap& Image, int32_t C, int32_t R)
     }
 }
 
+// The level as its file gave it, for a new game: walls shot away and pickups
+// taken come back, and the lifts stand where they stood, without reading the
+// file again (a frame has no time for the disk, and the file may have changed
+// since the recording named its bytes).
+static TMapCell* LoadedGrid = nullptr;
+static TLift* LoadedLifts = nullptr;
+static TSpawnPoint* LoadedSpawnPoints = nullptr;
+static int32_t LoadedLiftCount = 0, LoadedSpawnPointCount = 0;
+
+static size_t LevelGridBytes(void)
+{
+    return (size_t)MapWidth * (size_t)MapHeight * sizeof(TMapCell);
+}
+
+static void ForgetAsLoaded(void)
+{
+    free(LoadedGrid);
+    free(LoadedLifts);
+    free(LoadedSpawnPoints);
+    LoadedGrid = nullptr;
+    LoadedLifts = nullptr;
+    LoadedSpawnPoints = nullptr;
+    LoadedLiftCount = LoadedSpawnPointCount = 0;
+}
+
+// malloc(0) may answer nullptr: one byte at the least.
+static void* CopyOf(const void* From, size_t Bytes)
+{
+    void* to = malloc(Bytes > 0 ? Bytes : 1);
+    if (to != nullptr && Bytes > 0)
+        memcpy(to, From, Bytes);
+    return to;
+}
+
+static bool KeepAsLoaded(void)
+{
+    ForgetAsLoaded();
+    LoadedGrid = (TMapCell*)CopyOf(MapGrid, LevelGridBytes());
+    LoadedLifts = (TLift*)CopyOf(Lifts, (size_t)LiftCount * sizeof(TLift));
+    LoadedSpawnPoints = (TSpawnPoint*)CopyOf(SpawnPoints, (size_t)SpawnPointCount * sizeof(TSpawnPoint));
+    LoadedLiftCount = LiftCount;
+    LoadedSpawnPointCount = SpawnPointCount;
+    return LoadedGrid != nullptr && LoadedLifts != nullptr && LoadedSpawnPoints != nullptr;
+}
+
 bool LoadLevel(const char* Name)
 {
     char path[160];
@@ -324,7 +369,24 @@ bool LoadLevelFile(const char* Path)
         for (int32_t c = 0; c < MapWidth; c++)
             ReadCell(image, c, r);
     free(image.Pixels);
+    if (!KeepAsLoaded()) {
+        FreeLevel();
+        return Refuse(Path, "out of memory");
+    }
     return true;
+}
+
+void RestoreLevel(void)
+{
+    if (LoadedGrid == nullptr)
+        return;
+    memcpy(MapGrid, LoadedGrid, LevelGridBytes());
+    LiftCount = LoadedLiftCount;
+    SpawnPointCount = LoadedSpawnPointCount;
+    if (LiftCount > 0)
+        memcpy(Lifts, LoadedLifts, (size_t)LiftCount * sizeof(TLift));
+    if (SpawnPointCount > 0)
+        memcpy(SpawnPoints, LoadedSpawnPoints, (size_t)SpawnPointCount * sizeof(TSpawnPoint));
 }
 
 bool LevelPlayable(const char* Path)
@@ -360,6 +422,7 @@ bool LevelFileCrc(const char* Path, uint32_t* Crc)
 
 void FreeLevel(void)
 {
+    ForgetAsLoaded();
     free(MapGrid);
     MapGrid = nullptr;
     MapWidth = 0;

@@ -85,6 +85,9 @@ extern int32_t LevelStartX, LevelStartY;
 bool LoadLevel(const char* Name);
 // The same for a level image anywhere: a player's own (--level).
 bool LoadLevelFile(const char* Path);
+// The grid, the lifts and the spawn points back as the last load left them
+// (a new game), with no disk access and no allocation.
+void RestoreLevel(void);
 // Room for a whole path and its reason.
 enum { LevelErrorSize = 4096 + 256 };
 extern char LevelError[LevelErrorSize];

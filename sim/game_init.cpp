@@ -89,7 +89,8 @@ void NewGame(void)
     ScheduleLightning();
     GivePistol();
     Media_Replay();
-    StartFirstLevel();
+    RestoreLevel();
+    EnterLevel();
     GameState = StateChoice;
 }
 

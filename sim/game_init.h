@@ -9,10 +9,10 @@ void GameInit(void);
 
 // A new game after the statistics screen, as a fresh program would start
 // it: every list, the player with his pistol, the statistics and the lifts as
-// at start, the level read again from its file (walls shot away and pickups
-// taken come back), the attack music and the rain stopped and the game's
-// music from its start; then the difficulty choice. The assets stay loaded
-// and the random generator goes on. Reads the level file: never from the tick.
+// at start, the level as its file gave it (walls shot away and pickups taken
+// come back), the attack music and the rain stopped and the game's music from
+// its start; then the difficulty choice. The assets stay loaded and the
+// random generator goes on. No disk access: the level was kept as loaded.
 void NewGame(void);
 
 // Set by GameInit when the level could not be loaded: it has shown why and

@@ -112,6 +112,9 @@ TEST_F(PlayAgain, ANewGameIsAFreshProgramsAfterTheSameChoice)
     ASSERT_TRUE(NamingRun);
     PressEnterAfterTheWait();   // the name, as offered
     ASSERT_FALSE(NamingRun);
+    // The level comes back as it was loaded, not from its file, which may
+    // have changed since (and a frame is no place for the disk).
+    WriteMapBitmap(GameDir + "/Data/Maps/First.bmp", WallMap(8, 6, 3, 3));
     // The draws a new game makes (the rain, the first lightning) come out as
     // the fresh program's did.
     RandSeed(Seed);
