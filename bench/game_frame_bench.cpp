@@ -13,6 +13,7 @@
 // allow 8.3 ms.
 #include "frame_timing.h"
 #include "game_init.h"
+#include "screen.h"
 #include "scene.h"
 
 namespace {
@@ -49,8 +50,8 @@ void BM_PlayFrame(benchmark::State& State)
     KE_RegProcedure(KE_PROC_INIT, MeasureFrames);
     KE_RegProcedure(KE_PROC_DRAW, GameDraw);
     KE_RegProcedure(KE_PROC_QUIT, NoProcedure);
-    KE_ChangeScreenOptions(800, 600, 32, 0, 1, 0);
-    KE_Init(16, 0);
+    AskForGameScreen();
+    KE_Init(EngineInitFlags, EngineInitReserved);
     ResetGame();
 }
 BENCHMARK(BM_PlayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(FramesMeasured);

@@ -19,6 +19,7 @@
 #include "bench_support.h"
 #include "flow.h"
 #include "game_init.h"
+#include "screen.h"
 #include "gui.h"
 #include "items.h"
 #include "keys.h"
@@ -46,8 +47,8 @@ void InsideEngine(void (*B)(void))
     KE_RegProcedure(KE_PROC_INIT, RunBody);
     KE_RegProcedure(KE_PROC_DRAW, NoProcedure);
     KE_RegProcedure(KE_PROC_QUIT, NoProcedure);
-    KE_ChangeScreenOptions(800, 600, 32, 0, 1, 0);
-    KE_Init(16, 0);
+    AskForGameScreen();
+    KE_Init(EngineInitFlags, EngineInitReserved);
 }
 
 double Microseconds(Clock::duration D)

@@ -34,6 +34,7 @@
 #include "flow.h"
 #include "frame_timing.h"
 #include "game_init.h"
+#include "screen.h"
 #include "scene.h"
 #include "world.h"
 
@@ -141,8 +142,8 @@ void RunInWindow(benchmark::State& State, void (*Init)(void), void (*Draw)(void)
     KE_RegProcedure(KE_PROC_INIT, Init);
     KE_RegProcedure(KE_PROC_DRAW, Draw);
     KE_RegProcedure(KE_PROC_QUIT, NoProcedure);
-    KE_ChangeScreenOptions(800, 600, 32, 0, 1, 0);
-    KE_Init(16, 0);
+    AskForGameScreen();
+    KE_Init(EngineInitFlags, EngineInitReserved);
     KE_SetDrawing(KE_DRAWING_AUTO);
     setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
     ResetGame();

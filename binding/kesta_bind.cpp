@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform.h"
+#include "screen.h"
 
 #define KE_ENTRY(ret, name, args) ret(*name) args = nullptr;
 #define KE_SPARE(name) void (*name)(void) = nullptr;
@@ -116,4 +117,10 @@ void ShowError(const char* Utf8)
     Plat_Utf8ToCp1251(Utf8, text, size);
     MessageBoxA(0, text, "Night Shaft", MB_OK | MB_ICONERROR);
     free(text);
+}
+
+void AskForGameScreen(void)
+{
+    KE_ChangeScreenOptions(ScreenWidth, ScreenHeight, ScreenBitDepth, ScreenFullscreen, ScreenResizable,
+                           ScreenRefreshRate);
 }

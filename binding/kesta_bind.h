@@ -27,6 +27,10 @@ extern void* EngineLibrary;
 // them and answers false: the program must then end without touching the engine.
 bool BindEngine(const char* Path);
 
+// Asks the bound engine for the game's logical screen and window (screen.h),
+// before KE_Init.
+void AskForGameScreen(void);
+
 // Fills Names with up to Max names of called entry points and window-system
 // exports that are still unbound; answers how many there are.
 int32_t MissingEngineEntries(const char** Names, int32_t Max);

@@ -203,8 +203,7 @@ int main(void)
     KE_RegProcedure(KE_PROC_INIT, GalleryInit);
     KE_RegProcedure(KE_PROC_DRAW, GalleryDraw);
     KE_RegProcedure(KE_PROC_QUIT, GalleryQuit);
-    KE_ChangeScreenOptions(ScreenWidth, ScreenHeight, ScreenBitDepth, ScreenFullscreen, ScreenResizable,
-                           ScreenRefreshRate);
+    AskForGameScreen();
     KE_Init(EngineInitFlags, EngineInitReserved);
     const char* startError = KE_StartError();
     if (startError != nullptr) {

@@ -228,8 +228,7 @@ int RunGame(void)
     KE_RegProcedure(KE_PROC_INIT, GameInit);
     KE_RegProcedure(KE_PROC_DRAW, GameDraw);
     KE_RegProcedure(KE_PROC_QUIT, GameQuit);
-    KE_ChangeScreenOptions(ScreenWidth, ScreenHeight, ScreenBitDepth, ScreenFullscreen, ScreenResizable,
-                           ScreenRefreshRate);
+    AskForGameScreen();
     KE_ShowCursor(false);
     if (!ChooseSeed())
         return 1;

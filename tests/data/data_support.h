@@ -1,7 +1,6 @@
 // Reading the built Data/ tree as the game and the engine read it.
 #pragma once
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "assets.h"
 #include "game_init.h"
+#include "picture_file.h"
 #include "recorder.h"
 
 namespace fs = std::filesystem;
@@ -31,15 +31,11 @@ struct TPicture {
     }
 };
 
-// Loads Path (relative to the game folder) with SDL_image; W stays 0 when it fails.
+// Loads Path (relative to the game folder); W stays 0 when it fails.
 inline TPicture LoadPicture(const std::string& Path)
 {
     TPicture p;
-    SDL_Surface* s = IMG_Load((fs::path(GAME_DIR) / Path).string().c_str());
-    if (!s)
-        return p;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(s);
+    SDL_Surface* rgba = ReadPictureFile((fs::path(GAME_DIR) / Path).string(), SDL_PIXELFORMAT_ABGR8888);
     if (!rgba)
         return p;
     p.W = rgba->w;

@@ -1,22 +1,19 @@
 // A screenshot of a scripted run, read back as pixels.
 #pragma once
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <string>
 #include <type_traits>
+
+#include "picture_file.h"
 
 // A screenshot as 800 by 600 RGBA pixels.
 class TPicture {
 public:
     explicit TPicture(const std::string& Path)
     {
-        SDL_Surface* loaded = IMG_Load(Path.c_str());
-        if (loaded != nullptr) {
-            Surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
+        Surface = ReadPictureFile(Path, SDL_PIXELFORMAT_RGBA32);
     }
     ~TPicture()
     {

@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,8 +14,10 @@
 
 #include "game_init.h"
 #include "kesta_bind.h"
+#include "picture_file.h"
 #include "platform.h"
 #include "scene.h"
+#include "screen.h"
 #include "stress_world.h"
 
 // The pictures are kept under <build>/tests/e2e-screens/.
@@ -68,15 +69,10 @@ inline SDL_Surface* StressWorldPicture(const std::string& Name, bool Empty)
     KE_RegProcedure(KE_PROC_INIT, DrawStressWorld);
     KE_RegProcedure(KE_PROC_DRAW, GameDraw);
     KE_RegProcedure(KE_PROC_QUIT, NoProcedure);
-    KE_ChangeScreenOptions(800, 600, 32, 0, 1, 0);
-    KE_Init(16, 0);
+    AskForGameScreen();
+    KE_Init(EngineInitFlags, EngineInitReserved);
     ResetGame();
-    SDL_Surface* raw = IMG_Load(ShotPath.c_str());
-    if (raw == nullptr)
-        return nullptr;
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    return picture;
+    return ReadPictureFile(ShotPath, SDL_PIXELFORMAT_ARGB8888);
 }
 
 inline uint32_t PixelAt(SDL_Surface* S, int32_t X, int32_t Y)

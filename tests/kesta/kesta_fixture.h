@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core.h"
+#include "picture_file.h"
 
 // Run by hand, the tests still need no display and no sound card.
 inline const bool KDummyDrivers = [] {
@@ -74,12 +75,7 @@ protected:
 // A PNG read back as 32-bit pixels (the caller frees it).
 inline SDL_Surface* ReadPng(const std::string& Path)
 {
-    SDL_Surface* raw = IMG_Load(Path.c_str());
-    if (raw == nullptr)
-        return nullptr;
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    return image;
+    return ReadPictureFile(Path, SDL_PIXELFORMAT_ARGB8888);
 }
 
 // Colour of a pixel as 0xRRGGBB.
