@@ -1,0 +1,17 @@
+// A level as a picture: one colour a cell, before the loader makes the map
+// of it. The loader, the level checker and the level editor share it.
+#pragma once
+#include <stdint.h>
+
+struct TLevelImage {
+    int32_t Width, Height;
+    // Width * Height colours, row by row from the top row, each red + 256 *
+    // green + 65536 * blue (map_colours.h); owned by whoever filled it.
+    int32_t* Colours;
+};
+
+// The colour at column C, row R (row 0 at the top); both inside the picture.
+inline int32_t& LevelColour(const TLevelImage& Image, int32_t C, int32_t R)
+{
+    return Image.Colours[(int64_t)R * Image.Width + C];
+}
