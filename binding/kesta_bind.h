@@ -13,8 +13,9 @@
 // The engine's original 201 names, then recording and replay, then the
 // reason a start failed, then the recording's note (what the game plays),
 // then the choice of drawing path, then the focus-lost latch, the recorded
-// decision, holding all sound, the two master volumes and the fullscreen switch.
-enum { KE_ENTRY_COUNT = 216 };
+// decision, holding all sound, the two master volumes, the fullscreen switch
+// and the pad's click.
+enum { KE_ENTRY_COUNT = 217 };
 // Bound after them: the four window-system exports (WS_*) the platform layer
 // stands on, installed in Plat_WindowSystem once all are there.
 constexpr int32_t WindowEntryCount = 4;
@@ -40,6 +41,9 @@ const char* EngineEntryName(int32_t Index);
 
 // A volume in percent to the engine's volume value (hundredths of a decibel).
 int32_t PercentToVolume(uint8_t Percent);
+
+// The game's name: its window's title and its error box's caption.
+constexpr const char* GameName = "Night Shaft";
 
 // Shows a UTF-8 text (the engine's messages name paths), whole, in the error box.
 void ShowError(const char* Utf8);

@@ -6,7 +6,7 @@
 
 #include "kesta.h"
 
-// ---------------------------------------------------------------- window and loop (window.cpp)
+// ---------------------------------------------------------------- the window (video.cpp)
 
 struct KLetterbox {
     float X, Y, W, H;  // where the logical picture lands in the window
@@ -17,7 +17,9 @@ struct KLetterbox {
 KLetterbox K_Letterbox(int32_t WindowW, int32_t WindowH, int32_t LogicalW, int32_t LogicalH);
 // A window position to the logical pixel under it (may lie outside the screen).
 void K_WindowToLogical(const KLetterbox& Box, float WindowX, float WindowY, int32_t* X, int32_t* Y);
-// The system's pointer moved to a logical pixel (a pad's aim; window.cpp).
+// Where the logical picture lies in the window as it is now.
+KLetterbox K_WindowBox(void);
+// The system's pointer moved to a logical pixel (a pad's aim).
 void K_PointerFollowsCursor(int32_t X, int32_t Y);
 
 extern int32_t K_LogicalW, K_LogicalH;
@@ -31,14 +33,57 @@ void K_VideoClose(void);
 void K_FrameBegin(void);
 // Ends the frame's drawing and, with Show, shows it.
 void K_FrameEnd(bool Show = true);
+// Shows the logical picture, letterboxed: the last frame drawn.
+void K_FrameShow(void);
 // Writes the logical picture drawn so far as a PNG; call inside a frame.
 bool K_SaveScreenshot(const char* Path);
+// Alt+Enter: the window goes fullscreen, or back.
+void K_ToggleFullscreen(void);
+// A present waits for the display (vsync on a window that is shown).
+bool K_PresentWaits(void);
+// The window's title: the program's name, then Suffix (may be null).
+void K_ShowTitle(const char* Suffix);
+// The window's settings as at program start.
+void K_VideoReset(void);
+
+// ---------------------------------------------------------------- the loop (loop.cpp)
+
 // Forgets procedures, timers, input and the script, as at program start
 // (textures, fonts and sounds stay). The tests run the loop many times.
 void K_Reset(void);
+// KE_Init's loop runs; it runs a script; it replays a recording.
+bool K_LoopRunning(void);
+bool K_LoopScripted(void);
+bool K_LoopReplaying(void);
 
+// ---------------------------------------------------------------- the replay's viewer (viewer.cpp)
+
+// A replay is shown in real time: the viewer's keys steer it from here.
+void K_ViewerStart(void);
+// A key of the one watching (Space, the right arrow, Escape).
+void K_ViewerKey(const SDL_Event& Event);
+// The one watching ends the replay (Escape, the window closed).
+void K_ViewerEnd(void);
+bool K_ViewerEnded(void);
+bool K_ViewerPaused(void);
+// How many times as fast as it was played the replay runs.
+int64_t K_ViewerSpeed(void);
+// The replay is over: nothing the viewer held stays held.
+void K_ViewerStop(void);
+void K_ViewerReset(void);
+
+// ---------------------------------------------------------------- clocks (clock.cpp)
+
+// Real time in microseconds on a monotonic clock, whatever the loop's clock.
+int64_t K_RealUs(void);
+// The loop's clock starts (again): real time from now, or virtual time (a
+// script's, a recording's) from 0, moved on by K_ClockSetVirtual.
+void K_ClockStart(bool Virtual);
+void K_ClockSetVirtual(int64_t Us);
+// Real microseconds since the loop's clock last started.
+int64_t K_ClockRealUs(void);
 // The engine's clock in microseconds since the init procedure returned:
-// real time, or the script's virtual time.
+// real time, or the script's or the recording's virtual time.
 int64_t K_NowUs(void);
 // Set by KE_Quit, the script's quit or a closed window; the loop ends at the
 // next callback boundary.
@@ -48,8 +93,8 @@ void K_Warn(const char* Format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---------------------------------------------------------------- the drawing path (drawing.cpp)
 
-// What was asked for: NIGHTSHAFT_DRAWING (gpu, software; auto or unset says
-// nothing), else KE_SetDrawing's path. By names who asked (null for auto).
+// What the program asked for with KE_SetDrawing. By names who asked (null
+// for auto).
 struct KDrawingAsked {
     int32_t Path;
     const char* By;
@@ -123,8 +168,10 @@ SDL_Surface* K_OverlayPicture(uint32_t* Version = nullptr);
 void K_OverlayFontSize(const char* Text, int32_t Scale, int32_t* W, int32_t* H);
 void K_OverlayFontDraw(SDL_Surface* Picture, int32_t X, int32_t Y, const char* Text, int32_t Scale, uint32_t Argb);
 void K_OverlayReset(void);
-// Real time in microseconds on a monotonic clock, whatever the loop's clock.
-int64_t K_RealUs(void);
+
+// Every call of the program goes through here: the recording notes it, and
+// the input knows whose call it is.
+void K_Call(int32_t What, TKEProc Proc);
 
 // ---------------------------------------------------------------- timers (timers.cpp)
 
@@ -269,6 +316,10 @@ void K_ReleaseAll(void);                  // held keys, buttons and latches go
 void K_FocusLost(void);
 // Called after every drawn frame: unread latches older than the life expire.
 void K_InputFrameDrawn(int64_t NowUs);
+// A call of the program (a timer's index, or K_DEMO_FRAME) begins and ends:
+// a press that came and went before it is held for it, once per kind of call.
+void K_InputCallBegins(int32_t What);
+void K_InputCallEnds(void);
 enum { K_LATCH_LIFE_US = 100000 };
 void K_InputReset(void);
 // Handles one SDL event that concerns input.
@@ -309,7 +360,7 @@ void K_ScriptRunNext(bool Input = true);
 void K_ScriptFrameDrawn(void);
 void K_ScriptReset(void);
 
-// ---------------------------------------------------------------- recording and replay (demo.cpp)
+// ---------------------------------------------------------------- recording and replay (demo*.cpp)
 
 enum { K_DEMO_OFF = 0, K_DEMO_RECORD = 1, K_DEMO_REPLAY = 2 };
 extern int32_t K_DemoMode;
@@ -344,3 +395,7 @@ int64_t K_DemoNextDueUs(void);
 int32_t K_DemoNext(void);
 void K_DemoAfterCall(void);
 void K_DemoReset(void);
+// A press that came and went between two calls counts as held for the next
+// call of each kind: live, recording, and replaying a recording made so
+// (version 3 on); not when replaying an older one, made before it counted.
+bool K_DemoTapsCount(void);

@@ -3,9 +3,8 @@
 // own surface (present.cpp). A software OpenGL (llvmpipe, softpipe, swrast,
 // or any renderer that says it is software) is no GPU: it draws the frame on
 // the processor, slower than the engine's own paths, and costs the memory of
-// a compiler besides. The player can force either way (NIGHTSHAFT_DRAWING),
-// and so can the program (KE_SetDrawing, a setting); otherwise the machine
-// decides.
+// a compiler besides. The program can force either way (KE_SetDrawing,
+// before the window opens); otherwise the machine decides.
 //
 // To find out what the GPU path would draw with, the engine must open an
 // OpenGL context and ask the driver. It does that in a child process: a
@@ -58,19 +57,6 @@ void K_DrawingReset(void)
 
 KDrawingAsked K_DrawingAsked(void)
 {
-    const char* env = getenv("NIGHTSHAFT_DRAWING");
-    if (env != nullptr && env[0] != 0 && strcasecmp(env, "auto") != 0) {
-        if (strcasecmp(env, "gpu") == 0)
-            return {KE_DRAWING_GPU, "NIGHTSHAFT_DRAWING"};
-        if (strcasecmp(env, "software") == 0)
-            return {KE_DRAWING_SOFTWARE, "NIGHTSHAFT_DRAWING"};
-        // Asked more than once as a window opens: said once.
-        static char warned[64];
-        if (strncmp(warned, env, sizeof warned - 1) != 0) {
-            K_Warn("NIGHTSHAFT_DRAWING=%s is not gpu, software or auto: ignored", env);
-            snprintf(warned, sizeof warned, "%s", env);
-        }
-    }
     if (Asked != KE_DRAWING_AUTO)
         return {Asked, "the program's setting"};
     return {KE_DRAWING_AUTO, nullptr};

@@ -1,9 +1,9 @@
-// Gamepads, through SDL's game-controller API. A pad plays the program with
-// the input it already reads: its buttons, triggers and left stick press
-// keys, mouse buttons and the wheel (the table below), and its right stick
-// moves the cursor as the mouse does. Everything it does goes through the
-// input state the engine records, so a game played with a pad is recorded
-// and replayed exactly, with no new kind of op. Pads may come and go at any
+// Gamepads, through SDL's game-controller API. Each part of a pad presses a
+// key of its own (Windows' virtual keys for gamepads, below), so a program
+// maps them to what they do as it maps any key, and the right stick moves
+// the cursor as the mouse does. Everything a pad does goes through the input
+// state the engine records, so a game played with a pad is recorded and
+// replayed exactly, with no new kind of op. Pads may come and go at any
 // time; in scripted mode only the script's virtual pad counts.
 #include <math.h>
 #include <string.h>
@@ -12,9 +12,6 @@
 
 enum {
     MAX_PADS = 4,
-    VK_RETURN = 13,
-    VK_ESCAPE = 27,
-    QUIT_HOLD_US = 1000000,   // Back held this long quits: a press alone never does
     MAX_STEP_US = 100000,     // the longest stretch the cursor moves in one step
 };
 
@@ -32,46 +29,49 @@ enum KPadInput {
     PAD_A, PAD_B, PAD_X, PAD_Y, PAD_BACK, PAD_GUIDE, PAD_START, PAD_LEFTSTICK, PAD_RIGHTSTICK,
     PAD_LEFTSHOULDER, PAD_RIGHTSHOULDER, PAD_DPAD_UP, PAD_DPAD_DOWN, PAD_DPAD_LEFT, PAD_DPAD_RIGHT,
     PAD_LEFT_TRIGGER = SDL_CONTROLLER_BUTTON_MAX, PAD_RIGHT_TRIGGER, PAD_STICK_LEFT, PAD_STICK_RIGHT,
+    PAD_STICK_UP, PAD_STICK_DOWN,
     PAD_INPUTS,
 };
 static_assert((int)PAD_DPAD_RIGHT == (int)SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "the buttons in SDL's order");
 
-enum KPadTarget { TO_KEY, TO_BUTTON, TO_WHEEL };
-
-struct KPadBinding {
-    KPadInput Input;
-    KPadTarget Target;
-    int32_t Code;   // a virtual key; a mouse button (0 right, 1 left); the wheel's direction
-};
-
-// What each part of the pad does, a row each; one part may do several
-// things (Start skips the intro and pauses; a face button also chooses a
-// difficulty, as the digit keys do on that screen). Back, held, quits, and
-// tapped opens the options (below).
-static const KPadBinding Bindings[] = {
-    {PAD_STICK_LEFT, TO_KEY, 'A'},       {PAD_DPAD_LEFT, TO_KEY, 'A'},       // walk left
-    {PAD_STICK_RIGHT, TO_KEY, 'D'},      {PAD_DPAD_RIGHT, TO_KEY, 'D'},      // walk right
-    {PAD_A, TO_KEY, 'W'},                {PAD_LEFT_TRIGGER, TO_KEY, 'W'},    // jump
-    {PAD_RIGHT_TRIGGER, TO_BUTTON, 1},                                       // fire, throw
-    {PAD_X, TO_KEY, 'R'},                                                    // reload
-    {PAD_RIGHTSHOULDER, TO_WHEEL, +1},   {PAD_LEFTSHOULDER, TO_WHEEL, -1},   // next, previous weapon
-    {PAD_Y, TO_BUTTON, 0},               {PAD_DPAD_UP, TO_BUTTON, 0},        // call a lift
-    {PAD_B, TO_KEY, 'M'},                {PAD_DPAD_DOWN, TO_KEY, 'M'},       // use a medkit
-    {PAD_START, TO_KEY, VK_RETURN},      {PAD_START, TO_KEY, 'P'},           // skip the intro; pause
-    {PAD_A, TO_KEY, '1'}, {PAD_B, TO_KEY, '2'}, {PAD_X, TO_KEY, '3'}, {PAD_Y, TO_KEY, '4'},  // the difficulty
-};
+// The key each part presses (0: none; the Guide button belongs to the system).
+static int32_t KeyOf(int32_t Input)
+{
+    switch (Input) {
+    case PAD_A: return 0xC3;               // VK_GAMEPAD_A
+    case PAD_B: return 0xC4;
+    case PAD_X: return 0xC5;
+    case PAD_Y: return 0xC6;
+    case PAD_RIGHTSHOULDER: return 0xC7;
+    case PAD_LEFTSHOULDER: return 0xC8;
+    case PAD_LEFT_TRIGGER: return 0xC9;
+    case PAD_RIGHT_TRIGGER: return 0xCA;
+    case PAD_DPAD_UP: return 0xCB;
+    case PAD_DPAD_DOWN: return 0xCC;
+    case PAD_DPAD_LEFT: return 0xCD;
+    case PAD_DPAD_RIGHT: return 0xCE;
+    case PAD_START: return 0xCF;           // VK_GAMEPAD_MENU
+    case PAD_BACK: return 0xD0;            // VK_GAMEPAD_VIEW
+    case PAD_LEFTSTICK: return 0xD1;
+    case PAD_RIGHTSTICK: return 0xD2;
+    case PAD_STICK_UP: return 0xD3;        // the left stick's directions
+    case PAD_STICK_DOWN: return 0xD4;
+    case PAD_STICK_RIGHT: return 0xD5;
+    case PAD_STICK_LEFT: return 0xD6;
+    default: return 0;
+    }
+}
 
 struct KPad {
     SDL_GameController* Controller;
     SDL_JoystickID Id;
     bool Held[PAD_INPUTS];      // what this pad presses now
     bool Blocked[PAD_INPUTS];   // held when the window lost the keyboard: ignored until let go
-    int64_t BackSinceUs;        // when Back went down, -1 when it is up
-    bool BackUsed;              // this hold of Back has quit already
 };
 
 static KPad Pads[MAX_PADS];
-static int32_t KeyCount[256], ButtonCount[3];   // how many pressed parts hold each
+static int32_t KeyCount[256], ClickCount = 0;   // how many pressed parts hold each
+static int32_t ClickKey = 0;                     // the pad key that clicks (KE_SetPadClick), 0: none
 static bool Started = false, Scripted = false;
 static int64_t LastUs = 0;
 static float AimX = 0, AimY = 0;                 // the cursor the stick moved it to, with its fractions
@@ -81,26 +81,20 @@ static SDL_JoystickID VirtualId = -1;
 
 // ---------------------------------------------------------------- what the pad presses
 
-static void Press(const KPadBinding& B, bool Down)
+static void Count(int32_t& N, bool Down, void (*Change)(int32_t, bool), int32_t Code)
 {
-    switch (B.Target) {
-    case TO_KEY: {
-        int32_t& n = KeyCount[B.Code];
-        if (Down ? n++ == 0 : n > 0 && --n == 0)
-            K_KeyEvent(B.Code, Down, false);
-        break;
-    }
-    case TO_BUTTON: {
-        int32_t& n = ButtonCount[B.Code];
-        if (Down ? n++ == 0 : n > 0 && --n == 0)
-            K_ButtonEvent(B.Code, Down);
-        break;
-    }
-    case TO_WHEEL:
-        if (Down)
-            K_WheelEvent(B.Code);
-        break;
-    }
+    if (Down ? N++ == 0 : N > 0 && --N == 0)
+        Change(Code, Down);
+}
+
+static void KeyChange(int32_t Key, bool Down)
+{
+    K_KeyEvent(Key, Down, false);
+}
+
+static void ClickChange(int32_t, bool Down)
+{
+    K_ButtonEvent(1, Down);
 }
 
 static void SetInput(KPad& P, int32_t Input, bool Down)
@@ -108,9 +102,26 @@ static void SetInput(KPad& P, int32_t Input, bool Down)
     if (P.Held[Input] == Down)
         return;
     P.Held[Input] = Down;
-    for (const KPadBinding& b : Bindings)
-        if (b.Input == Input)
-            Press(b, Down);
+    const int32_t key = KeyOf(Input);
+    if (key == 0)
+        return;
+    Count(KeyCount[key], Down, KeyChange, key);
+    if (key == ClickKey)
+        Count(ClickCount, Down, ClickChange, 1);
+}
+
+// While set, the part whose key is Key also holds the mouse's left button,
+// so that a pad clicks on screens that are worked with a pointer. A part
+// held when it changes keeps what it pressed until it is let go.
+void KE_SetPadClick(int32_t Key)
+{
+    if (Key < 0 || Key > 255 || Key == ClickKey)
+        return;
+    if (ClickCount > 0) {
+        ClickCount = 0;
+        K_ButtonEvent(1, false);
+    }
+    ClickKey = Key;
 }
 
 static float Axis(SDL_GameController* C, SDL_GameControllerAxis A)
@@ -133,32 +144,11 @@ static void ReadInputs(const KPad& P, bool* Now)
         Now[b] = SDL_GameControllerGetButton(c, (SDL_GameControllerButton)b) != 0;
     Now[PAD_LEFT_TRIGGER] = Beyond(Axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT), P.Held[PAD_LEFT_TRIGGER]);
     Now[PAD_RIGHT_TRIGGER] = Beyond(Axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), P.Held[PAD_RIGHT_TRIGGER]);
-    const float x = Axis(c, SDL_CONTROLLER_AXIS_LEFTX);
+    const float x = Axis(c, SDL_CONTROLLER_AXIS_LEFTX), y = Axis(c, SDL_CONTROLLER_AXIS_LEFTY);
     Now[PAD_STICK_LEFT] = Beyond(-x, P.Held[PAD_STICK_LEFT]);
     Now[PAD_STICK_RIGHT] = Beyond(x, P.Held[PAD_STICK_RIGHT]);
-}
-
-// Back held long enough is Escape, once a hold; Back tapped (let go before
-// that) is O, the options on the difficulty choice, as Select or Back opens
-// the options in most games played with a pad.
-static void WatchBack(KPad& P, bool Down, int64_t NowUs)
-{
-    if (!Down) {
-        if (P.BackSinceUs >= 0 && !P.BackUsed) {
-            K_KeyEvent('O', true, false);
-            K_KeyEvent('O', false, false);
-        }
-        P.BackSinceUs = -1;
-        P.BackUsed = false;
-        return;
-    }
-    if (P.BackSinceUs < 0)
-        P.BackSinceUs = NowUs;
-    if (!P.BackUsed && NowUs - P.BackSinceUs >= QUIT_HOLD_US) {
-        P.BackUsed = true;
-        K_KeyEvent(VK_ESCAPE, true, false);
-        K_KeyEvent(VK_ESCAPE, false, false);
-    }
+    Now[PAD_STICK_UP] = Beyond(-y, P.Held[PAD_STICK_UP]);
+    Now[PAD_STICK_DOWN] = Beyond(y, P.Held[PAD_STICK_DOWN]);
 }
 
 // ---------------------------------------------------------------- aiming
@@ -214,7 +204,6 @@ void K_GamepadUpdate(int64_t NowUs)
                 p.Blocked[i] = false;
             SetInput(p, i, now[i] && !p.Blocked[i]);
         }
-        WatchBack(p, now[PAD_BACK] && !p.Blocked[PAD_BACK], NowUs);
         Aim(p, step);
     }
 }
@@ -232,7 +221,6 @@ static void Open(int32_t DeviceIndex)
             p = KPad{};
             p.Controller = SDL_GameControllerOpen(DeviceIndex);
             p.Id = id;
-            p.BackSinceUs = -1;
             if (p.Controller == nullptr)
                 K_Warn("cannot open the gamepad '%s': %s", SDL_GameControllerNameForIndex(DeviceIndex), SDL_GetError());
             return;
@@ -289,16 +277,12 @@ void K_GamepadEvent(const SDL_Event& Event)
 void K_GamepadForget(void)
 {
     memset(KeyCount, 0, sizeof KeyCount);
-    memset(ButtonCount, 0, sizeof ButtonCount);
-    for (KPad& p : Pads) {
+    ClickCount = 0;
+    for (KPad& p : Pads)
         for (int32_t i = 0; i < PAD_INPUTS; i++) {
             p.Blocked[i] = p.Blocked[i] || p.Held[i];
             p.Held[i] = false;
         }
-        // A hold of Back cut short by the loss is neither a quit nor a tap.
-        p.BackSinceUs = -1;
-        p.BackUsed = false;
-    }
 }
 
 void K_GamepadReset(void)
@@ -308,7 +292,8 @@ void K_GamepadReset(void)
             SDL_GameControllerClose(p.Controller);
     memset(Pads, 0, sizeof Pads);
     memset(KeyCount, 0, sizeof KeyCount);
-    memset(ButtonCount, 0, sizeof ButtonCount);
+    ClickCount = 0;
+    ClickKey = 0;
     if (VirtualIndex >= 0)
         SDL_JoystickDetachVirtual(VirtualIndex);
     VirtualIndex = VirtualId = -1;

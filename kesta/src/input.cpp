@@ -22,6 +22,13 @@ struct KLatch {
 
 static int32_t KeyHeld[KEYS];          // physical keys down with this code
 static KLatch KeyLatch[KEYS];
+// A press not yet seen by each kind of call: bit i for timer i, the top bit
+// for the frame. A key or button pressed and let go between two calls still
+// counts as held, once, for the next call of each kind (a touchpad's tap,
+// a quick click).
+static uint64_t KeyUnseen[KEYS];
+static uint64_t ButtonUnseen[BUTTONS];
+static uint64_t CallBit = 0;           // the kind of the call running; 0 between calls
 static bool ScanDown[SDL_NUM_SCANCODES];
 static bool ButtonHeld[BUTTONS];
 static KLatch WheelUpLatch, WheelDownLatch;
@@ -135,6 +142,35 @@ static void DropLatches(void)
     WheelUpLatch = WheelDownLatch = KLatch{};
 }
 
+// ---------------------------------------------------------------- taps
+
+static uint64_t BitOfCall(int32_t What)
+{
+    if (What == K_DEMO_FRAME)
+        return (uint64_t)1 << 63;
+    return What >= 0 && What < 63 ? (uint64_t)1 << What : 0;
+}
+
+static void Unseen(uint64_t& Mask)
+{
+    if (K_DemoTapsCount())
+        Mask = ~(uint64_t)0;
+}
+
+void K_InputCallBegins(int32_t What)
+{
+    CallBit = BitOfCall(What);
+}
+
+void K_InputCallEnds(void)
+{
+    for (uint64_t& m : KeyUnseen)
+        m &= ~CallBit;
+    for (uint64_t& m : ButtonUnseen)
+        m &= ~CallBit;
+    CallBit = 0;
+}
+
 // ---------------------------------------------------------------- events
 
 void K_KeyEvent(int32_t Key, bool Down, bool Repeat)
@@ -151,6 +187,7 @@ void K_KeyEvent(int32_t Key, bool Down, bool Repeat)
     if (Down) {
         KeyHeld[Key]++;
         Latch(KeyLatch[Key]);
+        Unseen(KeyUnseen[Key]);
     } else if (KeyHeld[Key] > 0) {
         KeyHeld[Key]--;
     }
@@ -161,6 +198,8 @@ void K_ButtonEvent(int32_t Button, bool Down)
     if (Button < 0 || Button >= BUTTONS)
         return;
     K_DemoButton(Button, Down);
+    if (Down && !ButtonHeld[Button])
+        Unseen(ButtonUnseen[Button]);
     ButtonHeld[Button] = Down;
 }
 
@@ -193,6 +232,8 @@ void K_ReleaseAll(void)
     memset(KeyHeld, 0, sizeof KeyHeld);
     memset(ScanDown, 0, sizeof ScanDown);
     memset(ButtonHeld, 0, sizeof ButtonHeld);
+    memset(KeyUnseen, 0, sizeof KeyUnseen);
+    memset(ButtonUnseen, 0, sizeof ButtonUnseen);
     DropLatches();
     K_GamepadForget();
 }
@@ -211,6 +252,7 @@ void K_InputReset(void)
 {
     K_ReleaseAll();
     FocusWasLost = false;
+    CallBit = 0;
     FramesDrawn = 0;
     CursorX = CursorY = 0;
     ReadText[0] = 0;
@@ -301,7 +343,7 @@ void K_InputEvent(const SDL_Event& Event, const KLetterbox& Box)
 
 bool Key_Down(int32_t Key)
 {
-    return Key >= 0 && Key < KEYS && KeyHeld[Key] > 0;
+    return Key >= 0 && Key < KEYS && (KeyHeld[Key] > 0 || (KeyUnseen[Key] & CallBit) != 0);
 }
 
 bool Key_Press(int32_t Key)
@@ -313,7 +355,7 @@ bool Key_Press(int32_t Key)
 
 bool Mouse_Down(int32_t Button)
 {
-    return Button >= 0 && Button < BUTTONS && ButtonHeld[Button];
+    return Button >= 0 && Button < BUTTONS && (ButtonHeld[Button] || (ButtonUnseen[Button] & CallBit) != 0);
 }
 
 bool Mouse_WheelUp(void)

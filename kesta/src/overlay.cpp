@@ -33,12 +33,6 @@ static SDL_Surface* Picture = nullptr;
 static uint32_t PictureVersion = 0;
 static int64_t MadeAtUs = 0;
 
-int64_t K_RealUs(void)
-{
-    const uint64_t ticks = SDL_GetPerformanceCounter(), freq = SDL_GetPerformanceFrequency();
-    return (int64_t)(ticks / freq * 1000000 + ticks % freq * 1000000 / freq);
-}
-
 void K_OverlayToggle(void)
 {
     Shown = !Shown;

@@ -65,16 +65,14 @@ static void Fire(TTimer* Timer)
 {
     Timer->NextDue += Timer->PeriodUs;
     Timer->Calls++;
-    K_DemoCall((int32_t)(Timer - Timers));
-    Timer->Proc();
+    K_Call((int32_t)(Timer - Timers), Timer->Proc);
 }
 
 void K_TimersRunIndex(int32_t Index)
 {
     if (Index < 0 || Index >= TimerCount)
         return;
-    K_DemoCall(Index);
-    Timers[Index].Proc();
+    K_Call(Index, Timers[Index].Proc);
 }
 
 int32_t K_TimerCount(void)

@@ -77,10 +77,10 @@ TEST_F(Binding, BindsEveryListedNameInTheListedOrder)
     const std::vector<std::string> listed = ListedNames();
     // The engine's original 201, the four of recording and replay, the
     // reason a start failed, the recording's note, the choice of drawing path,
-    // and the seven of pausing, the player's volumes, fullscreen and the
-    // recorded decision.
-    ASSERT_EQ(listed.size(), 216u);
-    ASSERT_EQ(KE_ENTRY_COUNT, 216);
+    // the seven of pausing, the player's volumes, fullscreen and the recorded
+    // decision, and the pad's click.
+    ASSERT_EQ(listed.size(), 217u);
+    ASSERT_EQ(KE_ENTRY_COUNT, 217);
     ASSERT_TRUE(BindEngine("Data\\Engine\\KESTA.dll"));
     // The entry points in their order, then the window system's four.
     ASSERT_EQ(TFakeLoader::Lookups.size(), (size_t)KE_ENTRY_COUNT + WindowEntryCount);

@@ -459,7 +459,7 @@ TEST_F(Demo, FilesThatAreNoWholeRecordingAreRefusedWithAReason)
     const std::string good = Bytes("run.demo");
     ASSERT_GE(Blocks(good).size(), 3u);
     std::string otherVersion = good, badHeader = good, oldWithNote = good, noteLength = good;
-    otherVersion[8] = 3;
+    otherVersion[8] = 4;
     badHeader[13] ^= 0x40;   // the seed, under the header's CRC
     oldWithNote[8] = 1;      // version 1 has no note: its length must be 0
     oldWithNote[22] = 1;
@@ -471,7 +471,7 @@ TEST_F(Demo, FilesThatAreNoWholeRecordingAreRefusedWithAReason)
     } cases[] = {
         {"empty", "", "is not a recording"},
         {"text", "just some words that are not a recording at all", "is not a recording"},
-        {"version", otherVersion, "has format version 3; this game replays versions 1 to 2"},
+        {"version", otherVersion, "has format version 4; this game replays versions 1 to 3"},
         {"header", badHeader, "is damaged"},
         {"note in version 1", oldWithNote, "is damaged"},
         {"note past the header", noteLength, "is damaged"},
@@ -505,7 +505,7 @@ TEST_F(Demo, TheProgramsNoteComesBackFromTheReplay)
     RunScript(Busy);
     const std::vector<std::string> recorded = Log;
     const std::string bytes = Bytes("run.demo");
-    EXPECT_EQ(bytes[8], 2) << "the format version";
+    EXPECT_EQ(bytes[8], 3) << "the format version";
     EXPECT_NE(bytes.find(note), std::string::npos);
 
     uint32_t seed = 0;
@@ -628,10 +628,10 @@ std::string WithVersion(std::string File, uint8_t Version)
 
 TEST_F(Deciding, VersionOneFilesStillReplayButCannotHoldADecision)
 {
-    // Written as version 2; without a decision in it, it is a version 1 file.
+    // Written as version 3; without a decision in it, it is a version 1 file.
     Start(false);
     const std::vector<std::string> plain = Record("60 tap 65\n100 quit\n");
-    EXPECT_EQ(Bytes("run.demo")[8], 2);
+    EXPECT_EQ(Bytes("run.demo")[8], 3);
     Write("run.demo", WithVersion(Bytes("run.demo"), 1));
     Start(false);
     ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
@@ -648,6 +648,122 @@ TEST_F(Deciding, VersionOneFilesStillReplayButCannotHoldADecision)
     ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("is damaged after 0:00"), std::string::npos) << err;
+}
+
+// ---------------------------------------------------------------- taps and older recordings
+
+// A program that logs what each kind of call sees held, and reads latches
+// in an order a test chooses.
+bool ReadBFirst = false;
+
+void TapTick()
+{
+    Ticks++;
+    std::string e = "t" + std::to_string(Ticks) + " A" + std::to_string(Key_Down('A')) +
+                    std::to_string(Mouse_Down(1)) + std::to_string(Key_Down(0xC3));
+    if (ReadBFirst)
+        e += " B" + std::to_string(Key_Press('B'));
+    e += " P" + std::to_string(Key_Press('A'));
+    Log.push_back(e);
+}
+
+void TapFrame()
+{
+    Frames++;
+    Log.push_back("f" + std::to_string(Frames) + " A" + std::to_string(Key_Down('A')) + std::to_string(Mouse_Down(1)));
+}
+
+class Taps : public Demo {
+protected:
+    void SetUp() override
+    {
+        Demo::SetUp();
+        TapProgram();
+    }
+
+    void TapProgram(void)
+    {
+        K_Reset();
+        Log.clear();
+        Ticks = Frames = 0;
+        ReadBFirst = false;
+        KE_RegProcedure(KE_PROC_DRAW, TapFrame);
+        Timer_Create(TapTick, 10, 4);
+    }
+
+    std::vector<std::string> ReplayAs(uint8_t Version, bool BFirst)
+    {
+        Write("run.demo", WithVersion(Bytes("run.demo"), Version));
+        unsetenv("KESTA_SCRIPT");
+        TapProgram();
+        ReadBFirst = BFirst;
+        EXPECT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+        RunScript("100000000 quit\n");
+        return Log;
+    }
+
+    static std::string At(const std::vector<std::string>& Log, const std::string& Prefix)
+    {
+        for (const std::string& e : Log)
+            if (e.rfind(Prefix, 0) == 0)
+                return e;
+        return "";
+    }
+};
+
+// A touchpad's tap or a quick click: pressed and let go before the next
+// call. The next tick and the next frame each see it held once; a key, a
+// mouse button and a pad's part alike.
+const char* const QuickTaps =
+    "25 keydown 65\n25 keyup 65\n25 buttondown 1\n25 buttonup 1\n"
+    "25 padattach\n26 padbutton a down\n26 padbutton a up\n"
+    "80 quit\n";
+
+TEST_F(Taps, APressLetGoBeforeTheNextCallIsHeldOnceForEachKindOfCall)
+{
+    RunScript(QuickTaps);
+    EXPECT_EQ(At(Log, "t2 "), "t2 A000 P0");
+    EXPECT_EQ(At(Log, "t3 "), "t3 A111 P1") << "the tick after the taps sees all three held";
+    EXPECT_EQ(At(Log, "t4 "), "t4 A000 P0") << "once";
+    EXPECT_EQ(At(Log, "f2 "), "f2 A00");
+    EXPECT_EQ(At(Log, "f3 "), "f3 A11") << "so does the frame after them (at 33 ms)";
+    EXPECT_EQ(At(Log, "f4 "), "f4 A00");
+}
+
+TEST_F(Taps, ARecordingReplaysItsTapsAndAnOlderOneAsItWasMade)
+{
+    ASSERT_TRUE(KE_RecordStart(PathOf("run.demo").c_str(), 3));
+    RunScript(QuickTaps);
+    const std::vector<std::string> recorded = Log;
+    EXPECT_EQ(Bytes("run.demo")[8], 3);
+    EXPECT_EQ(ReplayAs(3, false), recorded);
+    EXPECT_EQ(KE_ReplayError(), nullptr) << KE_ReplayError();
+
+    // A version 2 file was made when a tap that came and went was not held:
+    // it replays so (its latch answers are its own).
+    const std::vector<std::string> old = ReplayAs(2, false);
+    EXPECT_EQ(KE_ReplayError(), nullptr) << KE_ReplayError();
+    EXPECT_EQ(At(old, "t3 "), "t3 A000 P1");
+    EXPECT_EQ(At(old, "f3 "), "f3 A00");
+}
+
+// Builds before version 3 read their latches in their own order; this one
+// reads them in another, so an older recording's answers are matched, in
+// each call, by what was read. A newer one holds its own order.
+TEST_F(Taps, AnOlderRecordingsPressesAreMatchedByWhatWasRead)
+{
+    ASSERT_TRUE(KE_RecordStart(PathOf("run.demo").c_str(), 3));
+    RunScript("15 keydown 65\n45 keyup 65\n60 quit\n");
+    const std::string press = At(Log, "t2 ");
+    ASSERT_EQ(press, "t2 A100 P1");
+
+    const std::vector<std::string> old = ReplayAs(2, true);
+    EXPECT_EQ(KE_ReplayError(), nullptr) << KE_ReplayError();
+    EXPECT_EQ(At(old, "t2 "), "t2 A100 B0 P1") << "the press answers the read of its key";
+
+    ReplayAs(3, true);
+    ASSERT_NE(KE_ReplayError(), nullptr);
+    EXPECT_NE(std::string(KE_ReplayError()).find("an input read"), std::string::npos) << KE_ReplayError();
 }
 
 // ---------------------------------------------------------------- writing

@@ -74,49 +74,40 @@ protected:
     void TearDown() override
     {
         unsetenv("NIGHTSHAFT_DRAWING");
+        KE_SetDrawing(KE_DRAWING_AUTO);
         KestaTest::TearDown();
     }
 };
 
-TEST_F(DrawingChoice, ThePlayersWordComesBeforeTheProgramsAndBothBeforeTheMachines)
+TEST_F(DrawingChoice, TheProgramsWordComesBeforeTheMachines)
 {
     const struct {
-        const char* Env;   // null: unset
         int32_t Setting;
         int32_t Path;
         const char* By;    // null: nobody asked
     } cases[] = {
-        {nullptr, KE_DRAWING_AUTO, KE_DRAWING_AUTO, nullptr},
-        {nullptr, KE_DRAWING_GPU, KE_DRAWING_GPU, "the program's setting"},
-        {nullptr, KE_DRAWING_SOFTWARE, KE_DRAWING_SOFTWARE, "the program's setting"},
-        {nullptr, 7, KE_DRAWING_AUTO, nullptr},  // no such path
-        {"software", KE_DRAWING_GPU, KE_DRAWING_SOFTWARE, "NIGHTSHAFT_DRAWING"},
-        {"GPU", KE_DRAWING_SOFTWARE, KE_DRAWING_GPU, "NIGHTSHAFT_DRAWING"},
-        {"auto", KE_DRAWING_SOFTWARE, KE_DRAWING_SOFTWARE, "the program's setting"},
-        {"", KE_DRAWING_GPU, KE_DRAWING_GPU, "the program's setting"},
+        {KE_DRAWING_AUTO, KE_DRAWING_AUTO, nullptr},
+        {KE_DRAWING_GPU, KE_DRAWING_GPU, "the program's setting"},
+        {KE_DRAWING_SOFTWARE, KE_DRAWING_SOFTWARE, "the program's setting"},
+        {7, KE_DRAWING_AUTO, nullptr},  // no such path
     };
     for (const auto& c : cases) {
-        if (c.Env != nullptr)
-            setenv("NIGHTSHAFT_DRAWING", c.Env, 1);
-        else
-            unsetenv("NIGHTSHAFT_DRAWING");
         KE_SetDrawing(c.Setting);
         const KDrawingAsked asked = K_DrawingAsked();
-        EXPECT_EQ(asked.Path, c.Path) << (c.Env ? c.Env : "unset") << " " << c.Setting;
-        EXPECT_STREQ(asked.By, c.By) << (c.Env ? c.Env : "unset") << " " << c.Setting;
+        EXPECT_EQ(asked.Path, c.Path) << c.Setting;
+        EXPECT_STREQ(asked.By, c.By) << c.Setting;
     }
 }
 
-TEST_F(DrawingChoice, AWordThatIsNoPathIsNamedOnceAndIgnored)
+// The engine knows no game: a game's own variable is the game's to read.
+TEST_F(DrawingChoice, TheEngineReadsNoGamesVariable)
 {
-    setenv("NIGHTSHAFT_DRAWING", "vulkan", 1);
-    KE_SetDrawing(KE_DRAWING_SOFTWARE);
+    setenv("NIGHTSHAFT_DRAWING", "gpu", 1);
+    KE_SetDrawing(KE_DRAWING_AUTO);
     testing::internal::CaptureStderr();
-    const KDrawingAsked first = K_DrawingAsked(), again = K_DrawingAsked();
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(first.Path, KE_DRAWING_SOFTWARE);
-    EXPECT_EQ(again.Path, KE_DRAWING_SOFTWARE);
-    EXPECT_EQ(err, "kesta: NIGHTSHAFT_DRAWING=vulkan is not gpu, software or auto: ignored\n");
+    const KDrawingAsked asked = K_DrawingAsked();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(asked.Path, KE_DRAWING_AUTO);
 }
 
 // Under the dummy driver the machine has nothing but SDL's software renderer.
@@ -126,11 +117,11 @@ TEST_F(DrawingChoice, AGpuAskedForWhereThereIsNoneLeavesTheSoftwarePathAndSaysWh
         const char* RenderDriver;  // SDL_RENDER_DRIVER, null: unset
         const char* Says;
     } cases[] = {
-        {nullptr, "the GPU (as NIGHTSHAFT_DRAWING asks) cannot be had: "},
+        {nullptr, "the GPU (as the program's setting asks) cannot be had: "},
         // SDL would hand over its software renderer: refused, the engine's own paths do better.
-        {"software", "the GPU (as NIGHTSHAFT_DRAWING asks) cannot be had: its renderer draws in software"},
+        {"software", "the GPU (as the program's setting asks) cannot be had: its renderer draws in software"},
     };
-    setenv("NIGHTSHAFT_DRAWING", "gpu", 1);
+    KE_SetDrawing(KE_DRAWING_GPU);
     for (const auto& c : cases) {
         if (c.RenderDriver != nullptr)
             setenv("SDL_RENDER_DRIVER", c.RenderDriver, 1);

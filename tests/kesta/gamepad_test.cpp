@@ -1,8 +1,8 @@
 // Gamepads through SDL's virtual joystick in scripted mode: each part of the
-// pad presses what the table maps it to, the sticks and triggers with their
+// pad presses a key of its own, the sticks and triggers with their
 // thresholds, the right stick moves the cursor with its dead zone and speed
-// curve, Back quits only when held, a pad unplugged lets go, and a game
-// played with a pad is recorded and replayed like any other.
+// curve, the part the program names clicks, a pad unplugged lets go, and a
+// game played with a pad is recorded and replayed like any other.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,21 +15,31 @@ namespace {
 std::vector<std::string> Log;
 std::vector<int> PointerXs;    // where the system's pointer was, a tick a line of Log
 
-// What a 10 ms tick sees of the input the game reads.
+// The keys a pad's parts press (Windows' gamepad keys), by a short name.
+const struct {
+    int32_t Key;
+    const char* Name;
+} PadKeys[] = {
+    {0xC3, "A"}, {0xC4, "B"}, {0xC5, "X"}, {0xC6, "Y"}, {0xC7, "RB"}, {0xC8, "LB"}, {0xC9, "LT"}, {0xCA, "RT"},
+    {0xCB, "Up"}, {0xCC, "Down"}, {0xCD, "Left"}, {0xCE, "Right"}, {0xCF, "Start"}, {0xD0, "Back"},
+    {0xD1, "LS"}, {0xD2, "RS"}, {0xD3, "StickUp"}, {0xD4, "StickDown"}, {0xD5, "StickRight"}, {0xD6, "StickLeft"},
+};
+
+// What a 10 ms tick sees: the pad's keys held, any key a pad must not press,
+// the mouse's buttons and the wheel, the cursor.
 void OnTick()
 {
     std::string e = std::to_string(K_NowUs() / 1000) + ":";
-    for (int32_t key : std::initializer_list<int32_t>{'A', 'D', 'W', 'R', 'M', 'P', 13, '1', '2', '3', '4', 27})
+    for (const auto& k : PadKeys)
+        if (Key_Down(k.Key))
+            e += std::string(" ") + k.Name;
+    for (int32_t key = 1; key < 0xC3; key++)
         if (Key_Down(key))
-            e += " " + (key == 13 ? std::string("Enter") : key == 27 ? std::string("Esc") : std::string(1, (char)key));
-    if (Key_Press(27))
-        e += " EscPress";
-    if (Key_Press('O'))
-        e += " OPress";
+            e += " key" + std::to_string(key);
     if (Mouse_Down(0))
-        e += " Right";
+        e += " MouseRight";
     if (Mouse_Down(1))
-        e += " Left";
+        e += " MouseLeft";
     if (Mouse_WheelUp())
         e += " WheelUp";
     if (Mouse_WheelDown())
@@ -81,27 +91,27 @@ protected:
     }
 };
 
-TEST_F(Gamepad, EachPartPressesWhatTheTableMapsItTo)
+TEST_F(Gamepad, EachPartPressesAKeyOfItsOwn)
 {
     RunScript("0 padattach\n"
-              "100 padbutton a down\n"      // jump, and difficulty 1
+              "100 padbutton a down\n"
               "200 padbutton a up\n"
-              "300 padbutton start down\n"  // Enter and P
+              "300 padbutton start down\n"
               "400 padbutton start up\n"
-              "500 padbutton x down\n"      // reload, difficulty 3
+              "500 padbutton x down\n"
               "600 padbutton x up\n"
-              "700 padbutton y down\n"      // call a lift (the right button), difficulty 4
-              "705 padbutton dpup down\n"   // the same button: still held while either is
+              "700 padbutton y down\n"
+              "705 padbutton dpup down\n"
               "800 padbutton y up\n"
               "900 padbutton dpup up\n"
-              "1000 padbutton b down\n"     // medkit, difficulty 2
+              "1000 padbutton b down\n"
               "1100 padbutton b up\n"
-              "1200 padaxis righttrigger 30000\n"   // fire
+              "1200 padaxis righttrigger 30000\n"
               "1300 padaxis righttrigger 12000\n"   // still past the release point
               "1400 padaxis righttrigger 6000\n"
-              "1500 padtap rightshoulder\n"         // next weapon
-              "1600 padtap leftshoulder\n"          // previous weapon
-              "1700 padaxis lefttrigger 32767\n"    // jump too
+              "1500 padtap rightshoulder\n"
+              "1600 padtap leftshoulder\n"
+              "1700 padaxis lefttrigger 32767\n"
               "1800 padaxis lefttrigger 0\n"
               "1900 padbutton dpleft down\n"
               "2000 padbutton dpleft up\n"
@@ -109,22 +119,26 @@ TEST_F(Gamepad, EachPartPressesWhatTheTableMapsItTo)
               "2100 padbutton dpright up\n"
               "2100 padbutton dpdown down\n"
               "2200 padbutton dpdown up\n"
-              "2300 quit\n");
+              "2300 padtap back\n"
+              "2400 padtap leftstick\n"
+              "2500 padtap guide\n"                 // the system's: no key
+              "2600 quit\n");
     const struct {
         int32_t Ms;
         const char* Seen;
     } cases[] = {
-        {50, " @0,0"},          {150, " W 1 @0,0"},    {250, " @0,0"},       {350, " P Enter @0,0"},
-        {550, " R 3 @0,0"},     {750, " 4 Right @0,0"}, {850, " Right @0,0"}, {950, " @0,0"},
-        {1050, " M 2 @0,0"},    {1250, " Left @0,0"},  {1350, " Left @0,0"}, {1450, " @0,0"},
-        {1500, " WheelUp @0,0"}, {1510, " @0,0"}, {1600, " WheelDown @0,0"}, {1750, " W @0,0"}, {1850, " @0,0"},
-        {1950, " A @0,0"},      {2050, " D @0,0"},     {2150, " M @0,0"},
+        {50, " @0,0"},          {150, " A @0,0"},       {250, " @0,0"},        {350, " Start @0,0"},
+        {550, " X @0,0"},       {750, " Y Up @0,0"},    {850, " Up @0,0"},     {950, " @0,0"},
+        {1050, " B @0,0"},      {1250, " RT @0,0"},     {1350, " RT @0,0"},    {1450, " @0,0"},
+        {1510, " RB @0,0"},     {1560, " @0,0"},        {1610, " LB @0,0"},    {1750, " LT @0,0"},
+        {1850, " @0,0"},        {1950, " Left @0,0"},   {2050, " Right @0,0"}, {2150, " Down @0,0"},
+        {2310, " Back @0,0"},   {2410, " LS @0,0"},     {2510, " @0,0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(At(c.Ms), c.Seen) << "at " << c.Ms << " ms";
 }
 
-TEST_F(Gamepad, TheLeftStickWalksPastItsThresholdAndStopsBelowTheRelease)
+TEST_F(Gamepad, TheLeftStickPressesItsDirectionsPastTheirThresholdAndLetsGoBelowTheRelease)
 {
     RunScript("0 padattach\n"
               "100 padaxis leftx -12000\n"   // 37 %: not yet
@@ -133,13 +147,18 @@ TEST_F(Gamepad, TheLeftStickWalksPastItsThresholdAndStopsBelowTheRelease)
               "400 padaxis leftx -8000\n"    // 24 %: let go
               "500 padaxis leftx 32767\n"    // right
               "600 padaxis leftx 0\n"
-              "700 quit\n");
+              "600 padaxis lefty -32768\n"   // up
+              "700 padaxis lefty 32767\n"    // down
+              "800 padaxis lefty 0\n"
+              "900 quit\n");
     EXPECT_EQ(At(150), " @0,0");
-    EXPECT_EQ(At(250), " A @0,0");
-    EXPECT_EQ(At(350), " A @0,0");
+    EXPECT_EQ(At(250), " StickLeft @0,0");
+    EXPECT_EQ(At(350), " StickLeft @0,0");
     EXPECT_EQ(At(450), " @0,0");
-    EXPECT_EQ(At(550), " D @0,0");
-    EXPECT_EQ(At(650), " @0,0");
+    EXPECT_EQ(At(550), " StickRight @0,0");
+    EXPECT_EQ(At(650), " StickUp @0,0");
+    EXPECT_EQ(At(750), " StickDown @0,0");
+    EXPECT_EQ(At(850), " @0,0");
 }
 
 TEST_F(Gamepad, TheRightStickMovesTheCursorWithADeadZoneAndASpeedCurve)
@@ -168,26 +187,31 @@ TEST_F(Gamepad, TheRightStickMovesTheCursorWithADeadZoneAndASpeedCurve)
     EXPECT_EQ(CursorX(3490), 799) << "up to the right edge and no further";
 }
 
-TEST_F(Gamepad, BackQuitsOnlyWhenHeldASecondAndATapIsTheOptionsKey)
+// On a screen worked with a pointer the program makes a part click: it
+// holds the mouse's left button too, while the program wants it so.
+void ClickWithTheRightTrigger()
 {
+    KE_SetPadClick(0xCA);
+}
+
+TEST_F(Gamepad, ThePartTheProgramNamesAlsoClicks)
+{
+    KE_RegProcedure(KE_PROC_INIT, ClickWithTheRightTrigger);
     RunScript("0 padattach\n"
-              "100 padtap back\n"
-              "500 padbutton back down\n"
-              "2600 padbutton back up\n"
-              "3000 padbutton back down\n"   // held when the window loses the keyboard
-              "3100 focuslost\n"
-              "3200 padbutton back up\n"
-              "3300 quit\n");
-    int32_t presses = 0, options = 0;
-    for (const std::string& e : Log) {
-        presses += e.find("EscPress") != std::string::npos;
-        options += e.find("OPress") != std::string::npos;
-    }
-    EXPECT_EQ(presses, 1) << "one quit for a hold, none for a tap";
-    EXPECT_EQ(options, 1) << "O for the tap, none for the hold nor for one cut short by a lost focus";
-    EXPECT_NE(At(150).find("OPress"), std::string::npos) << "when the tap lets go";
-    EXPECT_EQ(At(1490).find("EscPress"), std::string::npos);
-    EXPECT_NE(At(1500).find("EscPress"), std::string::npos) << "after a second of Back";
+              "100 padaxis righttrigger 32767\n"
+              "200 padaxis righttrigger 0\n"
+              "300 padtap a\n"
+              "400 quit\n");
+    EXPECT_EQ(At(150), " RT MouseLeft @0,0");
+    EXPECT_EQ(At(250), " @0,0");
+    EXPECT_EQ(At(310), " A @0,0") << "no other part clicks";
+
+    // Named no more: the trigger is a key alone, and one held as the
+    // click went lets go of the button.
+    Log.clear();
+    KE_SetPadClick(0xCA);
+    KE_SetPadClick(0);
+    EXPECT_FALSE(Mouse_Down(1));
 }
 
 TEST_F(Gamepad, APadUnpluggedLetsGoAndOnePluggedInAgainPlays)
@@ -199,10 +223,10 @@ TEST_F(Gamepad, APadUnpluggedLetsGoAndOnePluggedInAgainPlays)
               "300 padattach\n"
               "400 padbutton dpleft down\n"
               "500 quit\n");
-    EXPECT_EQ(At(150), " W 1 Left @0,0");
+    EXPECT_EQ(At(150), " A RT @0,0");
     EXPECT_EQ(At(250), " @0,0") << "unplugged with the button and trigger held";
     EXPECT_EQ(At(350), " @0,0") << "a new pad starts with nothing held";
-    EXPECT_EQ(At(450), " A @0,0");
+    EXPECT_EQ(At(450), " Left @0,0");
 }
 
 TEST_F(Gamepad, AGamePlayedWithAPadReplaysExactly)

@@ -1,12 +1,13 @@
-// The window and the main loop: the logical screen drawn into a render target
-// and shown letterboxed, the program's procedures, and the pacing of frames
-// and timers on a real or (in scripted mode) virtual clock.
+// The window and its picture: the logical screen drawn into a render target
+// (on a GPU) or the engine's own surface (in software), shown letterboxed;
+// the window's title, fullscreen and pointer.
 #include <SDL_image.h>
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <string>
 
 #include "core.h"
 
@@ -25,39 +26,9 @@ static bool Vsync = false;
 static bool CursorShown = true;
 static bool StartFullscreen = false;
 static bool Resizable = true;
-static bool Running = false;
-static bool Quit = false;
-static bool Scripted = false;
-static bool Replaying = false;
-static bool ViewerEnded = false;   // the one watching a replay ended it
-static bool Paused = false;
-static bool Fast = false;
-static TKEProc Procs[3] = {};
-
-static uint64_t ClockBase = 0;
-static int64_t VirtualUs = 0;
-
-static uint32_t Params[4] = {};
-static const char* OneFrameShot = nullptr;  // where KE_DrawOneFrame's picture goes
-
-enum {
-    FRAME_US_CAPPED = 16667,  // about 60 frames a second without vsync
-    FRAME_US_VSYNC = 4000,    // a floor under vsync, for drivers that do not wait
-    SCRIPT_FRAMES_PER_SECOND = 60,
-    REPLAY_FAST = 4,          // the right arrow's speed-up
-    REPLAY_PRESENT_US = 10000, // frames closer than this to the last shown are drawn, not shown
-    REPLAY_NAP_US = 5000,     // the longest sleep of a replay, so its keys answer at once
-};
-
-void K_Warn(const char* Format, ...)
-{
-    char line[1024];
-    va_list args;
-    va_start(args, Format);
-    vsnprintf(line, sizeof line, Format, args);
-    va_end(args);
-    fprintf(stderr, "kesta: %s\n", line);
-}
+// The program names its window; until then it has the engine's name.
+static const char* const EngineName = "KESTA";
+static std::string Title = EngineName;
 
 // ---------------------------------------------------------------- letterbox
 
@@ -81,7 +52,7 @@ void K_WindowToLogical(const KLetterbox& Box, float WindowX, float WindowY, int3
     *Y = (int32_t)SDL_floorf((WindowY - Box.Y) / Box.Scale);
 }
 
-static KLetterbox WindowBox(void)
+KLetterbox K_WindowBox(void)
 {
     int w = K_LogicalW, h = K_LogicalH;
     if (Window != nullptr)
@@ -96,9 +67,9 @@ static KLetterbox WindowBox(void)
 // pointer of its own, and its motion is never heard back.)
 void K_PointerFollowsCursor(int32_t X, int32_t Y)
 {
-    if (Window == nullptr || Replaying || (!Scripted && SDL_GetKeyboardFocus() != Window))
+    if (Window == nullptr || K_LoopReplaying() || (!K_LoopScripted() && SDL_GetKeyboardFocus() != Window))
         return;
-    const KLetterbox box = WindowBox();
+    const KLetterbox box = K_WindowBox();
     // The middle of the logical pixel, so that the motion it makes reads
     // back as the same pixel.
     SDL_WarpMouseInWindow(Window, (int)(box.X + ((float)X + 0.5f) * box.Scale),
@@ -113,8 +84,13 @@ static bool DummyDriver(void)
     return driver != nullptr && (strcmp(driver, "dummy") == 0 || strcmp(driver, "offscreen") == 0);
 }
 
-// Why the last KE_Init returned without running the game ("" when it ran).
+// Why the last KE_Init returned without running the program ("" when it ran).
 static char StartError[512];
+
+const char* KE_StartError(void)
+{
+    return StartError[0] != 0 ? StartError : nullptr;
+}
 
 static void StartFailed(const char* Format, const char* Detail)
 {
@@ -127,7 +103,7 @@ static void StartFailed(const char* Format, const char* Detail)
 // anywhere else the player would get a game nobody can see.
 static bool InvisibleByChance(void)
 {
-    if (Scripted || !DummyDriver())
+    if (K_LoopScripted() || !DummyDriver())
         return false;
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     return asked == nullptr || strcasecmp(asked, SDL_GetCurrentVideoDriver()) != 0;
@@ -146,7 +122,7 @@ static bool OpenWindow(void)
         flags |= SDL_WINDOW_RESIZABLE;
     if (StartFullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    Window = SDL_CreateWindow("Night Shaft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, K_LogicalW, K_LogicalH, flags);
+    Window = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, K_LogicalW, K_LogicalH, flags);
     return Window != nullptr;
 }
 
@@ -226,6 +202,7 @@ static bool OpenScreen(const KDrawingVerdict& Verdict, bool* Software, char* Det
 
 bool K_VideoOpen(void)
 {
+    StartError[0] = 0;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         StartFailed("cannot open the game's window: no video (%s)", SDL_GetError());
         return false;
@@ -337,7 +314,7 @@ static void OverlayOnGpu(void)
 }
 
 // Shows the logical picture, letterboxed: the last frame drawn.
-static void Present(void)
+void K_FrameShow(void)
 {
     if (K_Frame != nullptr) {
         SDL_RenderFlush(K_Renderer);
@@ -366,7 +343,7 @@ void K_FrameEnd(bool Show)
     K_BatchFlush();
     K_InFrame = false;
     if (Show)
-        Present();
+        K_FrameShow();
 }
 
 bool K_SaveScreenshot(const char* Path)
@@ -384,361 +361,40 @@ bool K_SaveScreenshot(const char* Path)
     return ok;
 }
 
-// ---------------------------------------------------------------- clock
+// ---------------------------------------------------------------- the window's settings
 
-static int64_t RealUs(void)
-{
-    const uint64_t ticks = SDL_GetPerformanceCounter() - ClockBase;
-    const uint64_t freq = SDL_GetPerformanceFrequency();
-    return (int64_t)(ticks / freq * 1000000 + ticks % freq * 1000000 / freq);
-}
-
-// A replay runs on the recording's clock.
-int64_t K_NowUs(void)
-{
-    if (Scripted || Replaying)
-        return VirtualUs;
-    return RealUs();
-}
-
-bool K_QuitRequested(void)
-{
-    return Quit;
-}
-
-// ---------------------------------------------------------------- loop
-
-static void Call(int32_t Kind)
-{
-    if (Procs[Kind] != nullptr)
-        Procs[Kind]();
-}
-
-static void ToggleFullscreen(void)
+void K_ToggleFullscreen(void)
 {
     const bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-static void EndViewing(void)
+bool K_PresentWaits(void)
 {
-    ViewerEnded = true;
-    Quit = true;
+    // A hidden window may present without waiting for the display.
+    return Vsync && Window != nullptr && (SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
-// The window's title says that a replay is shown, and how.
-static void ReplayTitle(void)
+void K_ShowTitle(const char* Suffix)
 {
     if (Window != nullptr)
-        SDL_SetWindowTitle(Window, Paused ? "Night Shaft: replay, paused (Space goes on)"
-                                   : Fast ? "Night Shaft: replay, 4x"
-                                          : "Night Shaft: replay (Space pauses, right arrow 4x, Escape ends)");
+        SDL_SetWindowTitle(Window, (Title + (Suffix != nullptr ? Suffix : "")).c_str());
 }
 
-static void SetPaused(bool On)
+// A name of at most a line, and in UTF-8 (SDL takes it so); an empty or
+// overlong one leaves the name as it was.
+void KE_SetWndName(const char* Name)
 {
-    Paused = On;
-    K_SoundPause(On);
-    ReplayTitle();
-}
-
-// The keys of one watching a replay; the program never sees them.
-static void ReplayControl(const SDL_Event& E)
-{
-    if (E.type != SDL_KEYDOWN && E.type != SDL_KEYUP)
+    if (Name == nullptr || Name[0] == 0 || strlen(Name) > 255 || strchr(Name, '\n') != nullptr)
         return;
-    const bool down = E.type == SDL_KEYDOWN;
-    switch (E.key.keysym.scancode) {
-    case SDL_SCANCODE_SPACE:
-        if (down && !E.key.repeat)
-            SetPaused(!Paused);
-        break;
-    case SDL_SCANCODE_RIGHT:
-        if (Fast != down) {
-            Fast = down;
-            ReplayTitle();
-        }
-        break;
-    case SDL_SCANCODE_ESCAPE:
-        if (down)
-            EndViewing();
-        break;
-    default: break;
-    }
-}
-
-static void PumpEvents(void)
-{
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) {
-            if (Replaying)
-                ViewerEnded = true;
-            Quit = true;
-        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            if (!Scripted && !Replaying)
-                K_FocusLost();
-        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            K_PresentWhole();
-        } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-            // Alt+Enter belongs to the window; the program never sees it.
-            if (!e.key.repeat)
-                ToggleFullscreen();
-        } else if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.scancode == SDL_SCANCODE_F3) {
-            // So does F3, the frame overlay: never the program's, never recorded.
-            if (e.type == SDL_KEYDOWN && !e.key.repeat)
-                K_OverlayToggle();
-        } else if (Replaying) {
-            // A replay's input is the recording's; real keys only steer the viewing.
-            if (!Scripted)
-                ReplayControl(e);
-        } else if (!Scripted) {
-            // A scripted run hears only its script, so it repeats exactly.
-            K_InputEvent(e, WindowBox());
-        }
-    }
-}
-
-static void DrawFrame(bool Show = true)
-{
-    const int64_t start = K_RealUs();
-    K_DemoCall(K_DEMO_FRAME);
-    K_FrameBegin();
-    Call(KE_PROC_DRAW);
-    if (Scripted)
-        K_ScriptFrameDrawn();
-    if (OneFrameShot != nullptr)
-        K_SaveScreenshot(OneFrameShot);
-    K_FrameEnd(Show);
-    K_OverlayFrame(start, K_RealUs());
-    K_InputFrameDrawn(K_NowUs());
-}
-
-void KE_DrawOneFrame(const char* ScreenshotPath)
-{
-    if (K_Renderer == nullptr)
-        return;
-    OneFrameShot = ScreenshotPath;
-    DrawFrame();
-    OneFrameShot = nullptr;
-}
-
-static void SleepUs(int64_t Us)
-{
-    SDL_Delay(Us >= 1000 ? (uint32_t)(Us / 1000) : 0);
-}
-
-// Script commands and timers up to Until, in time order; at equal times the
-// commands come first.
-static void AdvanceVirtual(int64_t Until)
-{
-    while (!Quit) {
-        const int64_t command = K_ScriptNextDue(), timer = K_TimersNextDue();
-        const int64_t next = command < timer ? command : timer;
-        if (next > Until)
-            break;
-        VirtualUs = next;
-        K_GamepadUpdate(VirtualUs);
-        if (command <= timer)
-            K_ScriptRunNext();
-        else
-            K_TimersRunNext();
-    }
-    if (!Quit) {
-        VirtualUs = Until;
-        K_GamepadUpdate(VirtualUs);
-    }
-}
-
-static void RunScripted(void)
-{
-    for (int64_t frame = 0; !Quit; frame++) {
-        PumpEvents();
-        AdvanceVirtual(frame * 1000000 / SCRIPT_FRAMES_PER_SECOND);
-        if (!Quit)
-            DrawFrame();
-        K_DemoIdle(VirtualUs);
-    }
-}
-
-// One op of the recording; a call it names runs here, as it ran then.
-// Answers whether it was a frame.
-static bool ReplayNext(bool Show)
-{
-    const int32_t call = K_DemoNext();
-    if (call == K_DEMO_NONE)
-        return false;
-    if (call == K_DEMO_FRAME)
-        DrawFrame(Show);
-    else
-        K_TimersRunIndex(call);
-    K_DemoAfterCall();
-    return call == K_DEMO_FRAME;
-}
-
-// A replay under a script: as fast as the machine goes, on the recording's
-// clock; the script's screenshots and quit apply, its input does not.
-static void ReplayScripted(void)
-{
-    int64_t frames = 0;
-    while (!Quit) {
-        const int64_t due = K_DemoNextDueUs();
-        if (due == INT64_MAX)
-            break;
-        while (!Quit && K_ScriptNextDue() <= due) {
-            if (K_ScriptNextDue() > VirtualUs)
-                VirtualUs = K_ScriptNextDue();
-            K_ScriptRunNext(false);
-        }
-        if (Quit) {
-            ViewerEnded = true;
-            break;
-        }
-        VirtualUs = due;
-        ReplayNext(true);
-        if (++frames % 256 == 0)
-            PumpEvents();
-    }
-}
-
-// A replay in real time: the recording's clock runs with the real one, four
-// times as fast while the right arrow is held, and stands while paused. The
-// picture is shown as often as the display can take it; paused, the last one
-// is shown again and the program draws nothing (its drawing reads keys).
-static void ReplayReal(void)
-{
-    ReplayTitle();
-    int64_t last = RealUs(), shown = last - REPLAY_PRESENT_US;
-    int64_t clock = 0;
-    while (!Quit) {
-        PumpEvents();
-        if (Quit)
-            break;
-        const int64_t now = RealUs();
-        const int64_t speed = Fast ? REPLAY_FAST : 1;
-        if (!Paused)
-            clock += (now - last) * speed;
-        last = now;
-        if (Paused) {
-            if (now - shown >= FRAME_US_CAPPED) {
-                Present();
-                shown = RealUs();
-            }
-            SleepUs(REPLAY_NAP_US);
-            continue;
-        }
-        while (!Quit && K_DemoNextDueUs() <= clock) {
-            VirtualUs = K_DemoNextDueUs();
-            const bool show = RealUs() - shown >= REPLAY_PRESENT_US;
-            if (ReplayNext(show) && show)
-                shown = RealUs();
-        }
-        const int64_t due = K_DemoNextDueUs();
-        if (due == INT64_MAX)
-            break;
-        const int64_t wait = (due - clock) / speed;
-        SleepUs(wait < (int64_t)REPLAY_NAP_US ? wait : (int64_t)REPLAY_NAP_US);
-    }
-}
-
-
-static void RunReal(void)
-{
-    int64_t nextFrame = 0;
-    while (!Quit) {
-        PumpEvents();
-        if (Quit)
-            break;
-        K_GamepadUpdate(K_NowUs());
-        K_TimersRunDue(K_NowUs());
-        if (Quit)
-            break;
-        const int64_t now = K_NowUs();
-        K_DemoIdle(now);
-        if (now >= nextFrame) {
-            DrawFrame();
-            // A hidden window may present without waiting for the display.
-            const bool waits = Vsync && (SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
-            nextFrame += waits ? FRAME_US_VSYNC : FRAME_US_CAPPED;
-            if (nextFrame <= now)
-                nextFrame = now + (waits ? FRAME_US_VSYNC : FRAME_US_CAPPED) / 2;
-            continue;
-        }
-        const int64_t timer = K_TimersNextDue();
-        SleepUs((timer < nextFrame ? timer : nextFrame) - now);
-    }
-}
-
-void KE_Init(int32_t, int32_t)
-{
-    if (Running)
-        return;
-    Quit = false;
-    StartError[0] = 0;
-    ViewerEnded = false;
-    Paused = false;
-    Fast = false;
-    Replaying = K_DemoReplaying();
-    if (Replaying && !K_DemoReplayFits())
-        return;
-    Scripted = K_ScriptLoad();
-    if (!K_VideoOpen())
-        return;
-    Running = true;
-    VirtualUs = 0;
-    ClockBase = SDL_GetPerformanceCounter();
-    Call(KE_PROC_INIT);
-    // Time starts when the program is ready for it.
-    ClockBase = SDL_GetPerformanceCounter();
-    K_TimersStart(0);
-    K_GamepadStart(Scripted, Replaying);
-    K_DemoStart();
-    if (Replaying && Scripted)
-        ReplayScripted();
-    else if (Replaying)
-        ReplayReal();
-    else if (Scripted)
-        RunScripted();
-    else
-        RunReal();
-    K_DemoFinish(ViewerEnded);
-    if (Paused)
-        SetPaused(false);
-    Replaying = false;
-    Call(KE_PROC_QUIT);
-    K_GamepadReset();
-    K_VideoClose();
-    K_ReleaseLoaded();
-    Running = false;
-}
-
-void K_ReleaseLoaded(void)
-{
-    K_FontsFree();
-    K_TexturesFree();
-    K_SoundShutdown();
-}
-
-const char* KE_StartError(void)
-{
-    return StartError[0] != 0 ? StartError : nullptr;
-}
-
-void KE_Quit(void)
-{
-    Quit = true;
-}
-
-void KE_RegProcedure(int32_t Kind, TKEProc Proc)
-{
-    if (Kind >= 0 && Kind < 3)
-        Procs[Kind] = Proc;
+    Title = Name;
+    K_ShowTitle(nullptr);
 }
 
 void KE_ChangeScreenOptions(int32_t Width, int32_t Height, int32_t, int32_t Fullscreen, int32_t ResizableWindow, int32_t)
 {
     // The logical screen is fixed once the window is open.
-    if (Running)
+    if (K_LoopRunning())
         return;
     if (Width > 0 && Width <= 8192 && Height > 0 && Height <= 8192) {
         K_LogicalW = Width;
@@ -773,31 +429,20 @@ void KE_ShowCursor(bool Show)
 
 const void* P_GetParams(int32_t Index)
 {
+    static uint32_t params[4] = {};
     if (Index != 0)
         return nullptr;
-    Params[0] = K_WindowId;
-    return Params;
+    params[0] = K_WindowId;
+    return params;
 }
 
-void K_Reset(void)
+void K_VideoReset(void)
 {
-    K_ReleaseLoaded();
     StartError[0] = 0;
-    for (TKEProc& p : Procs)
-        p = nullptr;
-    K_TimersReset();
-    K_InputReset();
-    K_GamepadReset();
-    K_ScriptReset();
-    K_DemoReset();
-    K_DrawingReset();
-    K_OverlayReset();
-    Quit = false;
-    Scripted = false;
-    Replaying = false;
     CursorShown = true;
     StartFullscreen = false;
     Resizable = true;
     K_LogicalW = 800;
     K_LogicalH = 600;
+    Title = EngineName;
 }
