@@ -6,6 +6,7 @@
 
 #include "bench_support.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "platform.h"
 
 inline void (*DrawOneFrame)(const char* ScreenshotPath) = nullptr;

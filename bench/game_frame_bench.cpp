@@ -13,6 +13,7 @@
 // allow 8.3 ms.
 #include "frame_timing.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "screen.h"
 #include "scene.h"
 

@@ -16,9 +16,11 @@
 #include <chrono>
 #include <vector>
 
+#include "actions.h"
 #include "bench_support.h"
 #include "flow.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "screen.h"
 #include "gui.h"
 #include "items.h"
@@ -108,8 +110,9 @@ BENCHMARK(BM_StressTick)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// RunPlaySteps with a clock round each step; the tick's tail (the fire
-// button's latch, Escape, the toolkit's input) counts as "Tail".
+// RunPlaySteps with a clock round each step; the tick's input and tail
+// (reading the player's input, the fire button's latch, the toolkit's
+// input) count as "Tail".
 void TimeSteps(void)
 {
     benchmark::State& state = *Current;
@@ -118,6 +121,7 @@ void TimeSteps(void)
     std::vector<std::vector<double>> us(PlayStepCount + 1);
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
+        ReadTickInput(0);
         PlayerRiding = false;
         Clock::time_point last = start;
         for (int32_t i = 0; i < PlayStepCount; i++) {
@@ -129,7 +133,7 @@ void TimeSteps(void)
             last = now;
         }
         // The rest of GameTick after the play steps.
-        PrevFireButton = Mouse_Down(MouseLeft);
+        PrevFireButton = Input.Held[ActionFire];
         GUI_Input();
         const Clock::time_point end = Clock::now();
         us[PlayStepCount].push_back(Microseconds(end - last));

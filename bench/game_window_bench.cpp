@@ -34,6 +34,7 @@
 #include "flow.h"
 #include "frame_timing.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "screen.h"
 #include "scene.h"
 #include "world.h"

@@ -111,11 +111,11 @@ void ShowError(const char* Utf8)
     const size_t size = strlen(Utf8) + 1;
     char* text = (char*)malloc(size);
     if (text == nullptr) {
-        MessageBoxA(0, Utf8, "Night Shaft", MB_OK | MB_ICONERROR);
+        MessageBoxA(0, Utf8, GameName, MB_OK | MB_ICONERROR);
         return;
     }
     Plat_Utf8ToCp1251(Utf8, text, size);
-    MessageBoxA(0, text, "Night Shaft", MB_OK | MB_ICONERROR);
+    MessageBoxA(0, text, GameName, MB_OK | MB_ICONERROR);
     free(text);
 }
 

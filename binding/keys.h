@@ -9,6 +9,7 @@ enum {
     KeyAlt = 18,
     KeyPause = 19,
     KeyEscape = 27,
+    KeySpace = 32,
     KeyLeft = 37,
     KeyRight = 39,
     KeyDelete = 46,
@@ -23,6 +24,35 @@ enum {
     KeyV = 86,
     KeyW = 87,
     KeyX = 88,
+    KeyF1 = 112,
+};
+
+// A gamepad's parts, as the engine reports them: keys of their own (the
+// numbers Windows gives them), so that a table of the game's maps them to
+// what they do like any key. The left stick's four directions are keys too.
+enum {
+    KeyPadA = 0xC3,
+    KeyPadB = 0xC4,
+    KeyPadX = 0xC5,
+    KeyPadY = 0xC6,
+    KeyPadRightShoulder = 0xC7,
+    KeyPadLeftShoulder = 0xC8,
+    KeyPadLeftTrigger = 0xC9,
+    KeyPadRightTrigger = 0xCA,
+    KeyPadUp = 0xCB,
+    KeyPadDown = 0xCC,
+    KeyPadLeft = 0xCD,
+    KeyPadRight = 0xCE,
+    KeyPadStart = 0xCF,
+    KeyPadBack = 0xD0,
+    KeyPadLeftStickButton = 0xD1,
+    KeyPadRightStickButton = 0xD2,
+    KeyPadStickUp = 0xD3,
+    KeyPadStickDown = 0xD4,
+    KeyPadStickRight = 0xD5,
+    KeyPadStickLeft = 0xD6,
+    KeyPadFirst = KeyPadA,
+    KeyPadLast = KeyPadStickLeft,
 };
 
 enum {

@@ -4,6 +4,15 @@
 
 #include "fpu.h"
 
+// The level is the world's too: the drawing sees it read-only. The check
+// that no drawing unit writes the world compiles them with WORLD_READ_ONLY
+// (tests/layers), which makes every world global const.
+#ifdef WORLD_READ_ONLY
+#define WORLD_CONST const
+#else
+#define WORLD_CONST
+#endif
+
 enum {
     TileFloor = 0,
     TileWall = 1,
@@ -33,13 +42,13 @@ struct TMapCell {
     int32_t Value;      // wall hit points, or clips left in a box
 };
 
-extern int32_t MapWidth;
-extern int32_t MapHeight;
+extern WORLD_CONST int32_t MapWidth;
+extern WORLD_CONST int32_t MapHeight;
 // MapWidth columns of MapHeight cells each; use MapCell to address one.
-extern TMapCell* MapGrid;
+extern WORLD_CONST TMapCell* WORLD_CONST MapGrid;
 
 // The cell at column C, row R; C and R must be inside the map.
-inline TMapCell& MapCell(int32_t C, int32_t R)
+inline WORLD_CONST TMapCell& MapCell(int32_t C, int32_t R)
 {
     return MapGrid[(int64_t)C * MapHeight + R];
 }
@@ -69,10 +78,10 @@ struct TSpawnPoint {
 
 // The lifts and spawn points the level marks, as many as it marks: these two
 // lists grow while the level loads and never in play.
-extern TLift* Lifts;
-extern int32_t LiftCount;
-extern TSpawnPoint* SpawnPoints;
-extern int32_t SpawnPointCount;
+extern WORLD_CONST TLift* WORLD_CONST Lifts;
+extern WORLD_CONST int32_t LiftCount;
+extern WORLD_CONST TSpawnPoint* WORLD_CONST SpawnPoints;
+extern WORLD_CONST int32_t SpawnPointCount;
 
 // The cell the level marks as the player's start: the last one marked, if
 // it marks one.

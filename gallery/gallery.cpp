@@ -204,6 +204,7 @@ int main(void)
     KE_RegProcedure(KE_PROC_DRAW, GalleryDraw);
     KE_RegProcedure(KE_PROC_QUIT, GalleryQuit);
     AskForGameScreen();
+    KE_SetWndName("kestaGUI gallery");
     KE_Init(EngineInitFlags, EngineInitReserved);
     const char* startError = KE_StartError();
     if (startError != nullptr) {

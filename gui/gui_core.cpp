@@ -65,16 +65,10 @@ void GUI_Init(const char* Folder)
 
 // ---------------------------------------------------------------- cursor and clicks
 
+// A failed read keeps the last good position.
 void GUI_UpdateCursor(void)
 {
-    TRect window;
-    TPoint cursor;
-    // Both come in the logical screen's pixels, so the difference is the spot
-    // on the game's picture. A failed read keeps the last good position.
-    if (!GetWindowRect(GUI_WindowHandle, &window) || !GetCursorPos(&cursor))
-        return;
-    GUI_CursorX = cursor.X - window.Left;
-    GUI_CursorY = cursor.Y - window.Top;
+    Plat_PointerOnWindow(GUI_WindowHandle, &GUI_CursorX, &GUI_CursorY);
 }
 
 bool GUI_MouseIn(float X, float Y, float W, float H)

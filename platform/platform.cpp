@@ -149,6 +149,17 @@ bool GetWindowRect(HWND Window, TRect* Rect)
     return Plat_WindowSystem.GetWindowRect(Window, &Rect->Left, &Rect->Top, &Rect->Right, &Rect->Bottom) != 0;
 }
 
+bool Plat_PointerOnWindow(HWND Window, int32_t* X, int32_t* Y)
+{
+    TRect window;
+    TPoint cursor;
+    if (!GetWindowRect(Window, &window) || !GetCursorPos(&cursor))
+        return false;
+    *X = cursor.X - window.Left;
+    *Y = cursor.Y - window.Top;
+    return true;
+}
+
 // ---------------------------------------------------------------- clipboard
 
 // A global memory block: its size, then its bytes.

@@ -36,6 +36,9 @@ int32_t MessageBoxA(HWND Owner, const char* Text, const char* Caption, uint32_t 
 // so their difference is the cursor's position on the game's picture.
 bool GetCursorPos(TPoint* Point);
 bool GetWindowRect(HWND Window, TRect* Rect);
+// The cursor's spot on the game's picture: the cursor less the window's
+// corner. A failed read leaves X and Y as they were and answers false.
+bool Plat_PointerOnWindow(HWND Window, int32_t* X, int32_t* Y);
 
 // Clipboard, plain text in code page 1251.
 bool OpenClipboard(HWND Owner);

@@ -1,8 +1,8 @@
 #include "figures.h"
 
+#include "actions.h"
 #include "assets.h"
 #include "fpu.h"
-#include "gui.h"
 #include "kesta_bind.h"
 #include "player.h"
 #include "screen.h"
@@ -141,11 +141,11 @@ static void DrawWeaponInHand(const TFacing& F, TPoint2 Anchor)
                 (float)(F.S * Player.WeaponAngle), F.FX);
 }
 
-// The mark points at the screen centre from a spot a little below the cursor.
+// The mark points at the screen centre from a spot a little below the pointer.
 static void DrawAimingMark(void)
 {
-    const int32_t angle = M_FindAngle(ScreenWidth / 2, ScreenHeight / 2, GUI_CursorX, Round(GUI_CursorY + 22.08L));
-    DrawCentred(TexMark, GUI_CursorX, GUI_CursorY, 255, (float)angle, FX_BLEND);
+    const int32_t angle = M_FindAngle(ScreenWidth / 2, ScreenHeight / 2, Input.PointerX, Round(Input.PointerY + 22.08L));
+    DrawCentred(TexMark, Input.PointerX, Input.PointerY, 255, (float)angle, FX_BLEND);
 }
 
 static void DrawMuzzleFlash(const TFacing& F, TPoint2 Anchor)

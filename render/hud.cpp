@@ -9,7 +9,6 @@
 #include "gui.h"
 #include "items.h"
 #include "kesta_bind.h"
-#include "keys.h"
 #include "weapons.h"
 #include "world.h"
 
@@ -29,8 +28,8 @@ static void DrawBar(float X, float Y, float W, float H, long double Value, long 
     Pr2D_Rect(X, Y, (float)Round(W * Value / Max), H, BarFill, 255, 1);
 }
 
-// The panel is drawn before the key is read, so the frame that uses the last
-// medkit still shows it. Held play takes no medkit.
+// The frame that uses the last medkit still shows it: the key acts after the
+// frame is drawn.
 void DrawMedkitPanel(void)
 {
     if (Player.Medkits <= 0)
@@ -40,8 +39,6 @@ void DrawMedkitPanel(void)
     GUI_DrawPanel(128, 652, 520, 32, 32);
     SSprite_Draw(TexMedkit, 660, 528, 48, 48, 255, 0, 1);
     GUI_DrawText(count, true, 682, 544, 255);
-    if (!Paused && Key_Press(KeyM))
-        UseMedkit();
 }
 
 static void DrawClipGauge(const TInvSlot& Slot, const TWeapon& W)

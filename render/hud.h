@@ -3,7 +3,7 @@
 #pragma once
 #include "level.h"
 
-void DrawMedkitPanel(void);         // with the M key
+void DrawMedkitPanel(void);
 void DrawWeaponPanel(void);
 void DrawLiftPrompt(const TLift& Lift);
 void DrawLastClipWarning(void);

@@ -1,16 +1,17 @@
 // The options screen, reached from the difficulty choice with O: the music
 // and effects volumes on the toolkit's sliders, fullscreen on a button, and
-// Enter or the "Назад" button back to the choice. Every change is heard or
+// Enter or the "Назад" button back to the choice (the button presses the
+// same action as Enter; the screen's rules go back). Every change is heard or
 // seen at once. In a replay the screen shows what the player did, and leaves
 // the viewer's own window and volumes alone.
 #include "options.h"
 
 #include <stdio.h>
 
+#include "actions.h"
 #include "cp1251.h"
 #include "gui.h"
 #include "kesta_bind.h"
-#include "keys.h"
 #include "profile.h"
 #include "screen.h"
 #include "screens.h"
@@ -101,8 +102,7 @@ void DrawOptions(void)
     VolumeRow(CP1251("Звуки"), EffectsSlider);
     if (Button(Settings.Fullscreen ? CP1251("Во весь экран: да") : CP1251("Во весь экран: нет"), FullscreenY))
         ToggleFullscreen();
-    const bool back = Button(CP1251("Назад"), BackY);
+    if (Button(CP1251("Назад"), BackY))
+        Input.Pressed[ActionConfirm] = true;
     DrawPrompt(CP1251("Enter — назад, Esc — выход"));
-    if (Key_Press(KeyEnter) || back)
-        GameState = StateChoice;
 }

@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "best_runs.h"
+#include "actions.h"
 #include "cp1251.h"
 #include "gui.h"
 #include "kesta_bind.h"
@@ -44,13 +44,12 @@ void OfferName(void)
     GUI_EditActivate(NameField);
 }
 
-void NameEntered(void)
+void LetNameFieldGo(void)
 {
-    NameRun(NameField.Text);
-    if (GUI_ActiveEdit == &NameField) {
-        GUI_Mode = GUI_ModeNone;
-        GUI_ActiveEdit = nullptr;
-    }
+    if (NamingRun || GUI_ActiveEdit != &NameField)
+        return;
+    GUI_Mode = GUI_ModeNone;
+    GUI_ActiveEdit = nullptr;
 }
 
 // A name is at most NameLength characters: what goes past is cut off.
@@ -75,6 +74,8 @@ void DrawNameEntry(void)
     GUI_HostEdit(NameField);
     if (NameField.Text[0] == 0)
         GUI_DrawText(Settings.Name, false, (float)(NameField.X + NameTextLeft), (float)(NameField.Y + 1), OfferAlpha);
+    // The name goes with the player's confirming, which the screen's rules hear.
+    snprintf(Input.Text, sizeof Input.Text, "%s", NameField.Text);
 }
 
 void DrawBestRuns(int32_t Difficulty, int32_t Marked)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "actions.h"
 #include "assets.h"
 #include "figures.h"
 #include "fpu.h"
@@ -13,10 +14,12 @@
 #include "hud.h"
 #include "items.h"
 #include "kesta_bind.h"
+#include "keys.h"
 #include "level.h"
 #include "options.h"
 #include "player.h"
 #include "screen.h"
+#include "screen_rules.h"
 #include "screens.h"
 #include "weapons.h"
 #include "world.h"
@@ -29,14 +32,6 @@ enum {
     WindowHalfColumns = 50,
     WindowHalfRows = 37,
 };
-
-// The player sits at the screen's centre; the tick reads this origin too, to
-// put the cursor into world terms.
-static void SetViewOrigin(void)
-{
-    ViewOriginX = Round(ScreenWidth / 2 - TilesToPixels(Player.X));
-    ViewOriginY = Round(ScreenHeight / 2 - TilesToPixels(Player.Y));
-}
 
 // Each drop with a smaller trail behind it, fading with its life.
 static void DrawParticles(void)
@@ -181,9 +176,15 @@ static void DrawLiftDoors(void)
 
 // ------------------------------------------------------------ figures
 
+// The figure faces where the pointer is now; the aiming mark is drawn there.
+static bool FacesRight(void)
+{
+    return PlayerFacesPointAt(Input.PointerX);
+}
+
 static void DrawPlayer(void)
 {
-    DrawPlayerFigure(PlayerFacesRight(), Player.X, (float)(Player.Y - FigureAnchor));
+    DrawPlayerFigure(FacesRight(), Player.X, (float)(Player.Y - FigureAnchor));
 }
 
 static void DrawZombies(void)
@@ -201,7 +202,7 @@ static void DrawGrenadePreview(void)
     if (CurrentWeapon().Kind != PoseThrown)
         return;
     float px = 0, py = 0, dx = 0, dy = 0;
-    GrenadeStart(PlayerFacesRight(), px, py, dx, dy);
+    GrenadeStart(FacesRight(), px, py, dx, dy);
     do {
         GrenadeFlightStep(px, py, dx, dy);
         Pr2D_Pixel((float)ScreenX(px), (float)ScreenY(py), PreviewColour, 255);
@@ -251,7 +252,6 @@ static void DrawGrenades(void)
 // figures; smoke, tracers and grenades cover everything.
 static void DrawPlay(void)
 {
-    SetViewOrigin();
     DrawParticles();
     DrawRain();
     DrawLightningFlash();
@@ -276,21 +276,27 @@ static void DrawPlay(void)
     DrawGrenades();
 }
 
-// The system's pointer on the screens a mouse works on; in play the aiming
-// mark takes its place.
+// The system's pointer on the screens a mouse works on, where a pad's right
+// trigger clicks too; in play the aiming mark takes its place, and the
+// trigger only fires.
 static void ShowPointerFor(int32_t State)
 {
     static bool shown = false;
     const bool wanted = State == StateOptions || State == StateGameOver;
-    if (wanted != shown)
+    if (wanted != shown) {
         KE_ShowCursor(wanted);
+        KE_SetPadClick(wanted ? KeyPadRightTrigger : 0);
+    }
     shown = wanted;
 }
 
+// The screen's rules run around the drawing: it shows the world as the
+// frame began, then what the frame's keys asked for is done.
 void GameDraw(void)
 {
     GUI_Update();
     ShowPointerFor(GameState);
+    ScreenFrameBegin();
     switch (GameState) {
     case StateIntro:
         DrawIntro();
@@ -312,6 +318,8 @@ void GameDraw(void)
     default:
         break;
     }
+    ScreenFrameEnd();
+    LetNameFieldGo();
     KeepSettings();
     GUI_Draw();
 }

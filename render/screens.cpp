@@ -5,12 +5,9 @@
 #include "assets.h"
 #include "best_runs.h"
 #include "cp1251.h"
-#include "flow.h"
 #include "fpu.h"
-#include "game_init.h"
 #include "gui.h"
 #include "kesta_bind.h"
-#include "keys.h"
 #include "screen.h"
 #include "scoring.h"
 #include "u_const.h"
@@ -52,8 +49,7 @@ void DrawIntro(void)
     SSprite_Draw(TexLogos, (ScreenWidth - LogoSize) / 2, (ScreenHeight - LogoSize) / 2, LogoSize, LogoSize, 255, 0, 1);
 }
 
-// Every row is drawn and every digit read, so with several keys held the
-// highest wins; play shows from the next frame. O opens the options.
+// The difficulties with their keys, and the options' key.
 void DrawChoice(void)
 {
     DrawTitle("Choose Your Destiny");
@@ -66,11 +62,7 @@ void DrawChoice(void)
         GUI_DrawText(Difficulties[i - 1].Description, false, 334, y, 255);
         Text_Draw(GameFont, 334, y + 32, prompt, TitleScale, 0, 255, PromptColour);
         DrawBestBeside(i, BestBesideX, y);
-        if (Key_Down(KeyDigit0 + i))
-            StartPlay(i);
     }
-    if (GameState == StateChoice && Key_Press(KeyO))
-        GameState = StateOptions;
 }
 
 static void DrawStatistics(void)
@@ -86,16 +78,11 @@ static void DrawStatistics(void)
     GUI_DrawText(text, false, 320, 200, 255);
 }
 
-// The first frame of the screen puts the run among the best. Enter is read
-// in every frame, so that a press in the screen's first second (a key
-// meant for play) never counts later: after it, Enter gives the run its
-// name, or starts a new game.
+// The statistics, then the field for the run's name or the best runs.
 void DrawGameOver(void)
 {
     // Letters typed in the screen's first second were meant for play (W, a
     // jump, is a letter too): the field stays empty until the second is up.
-    if (!RunFiled)
-        FileRun();
     if (NamingRun && GameOverTicks < GameOverWait)
         OfferName();
     DrawTitle(CP1251("Вы были сьедены! GAME OVER"));
@@ -107,13 +94,6 @@ void DrawGameOver(void)
         DrawBestRuns(Player.Difficulty, RunRank());
         DrawPrompt(CP1251("Enter — играть снова, Esc — выход"));
     }
-    const bool enter = Key_Press(KeyEnter);
-    if (!enter || GameOverTicks < GameOverWait)
-        return;
-    if (NamingRun)
-        NameEntered();
-    else
-        NewGame();
 }
 
 // The frozen world dimmed, the word and the keys over it.

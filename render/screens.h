@@ -4,8 +4,8 @@
 #include <stdint.h>
 
 void DrawIntro(void);
-void DrawChoice(void);      // with the digit keys that start play, and O for the options
-void DrawGameOver(void);    // with the run put among the best, its name, and Enter for a new game
+void DrawChoice(void);
+void DrawGameOver(void);    // the statistics, the run's name or the best runs
 void DrawPause(void);       // over the frozen play frame
 void DrawOptions(void);     // options.cpp
 
@@ -23,7 +23,8 @@ void DrawPrompt(const char* Prompt);
 // for the run's name, or the best runs of its difficulty with it marked.
 void OfferName(void);           // the field takes the keyboard, the last name offered
 void DrawNameEntry(void);
-void NameEntered(void);         // the run takes the name typed; the field lets go
+// Once the run has its name (or a new game began), the field lets go of the keyboard.
+void LetNameFieldGo(void);
 void DrawBestRuns(int32_t Difficulty, int32_t Marked);
 // The best run of a difficulty beside its row of the choice, if there is one.
 void DrawBestBeside(int32_t Difficulty, float X, float Y);

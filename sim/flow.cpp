@@ -1,13 +1,12 @@
 #include "flow.h"
 
+#include "actions.h"
 #include "ambient.h"
 #include "assets.h"
 #include "bullets.h"
 #include "grenades.h"
-#include "gui.h"
 #include "items.h"
 #include "kesta_bind.h"
-#include "keys.h"
 #include "player.h"
 #include "scoring.h"
 #include "weapons.h"
@@ -47,16 +46,25 @@ TPlayStep PlaySteps[] = {
 };
 static_assert(sizeof PlaySteps / sizeof PlaySteps[0] == PlayStepCount, "a play step added or lost: PlayStepCount");
 
-// P and the Pause key each hold play still or let it go on; losing the
-// window's focus holds it too, until the player lets it go on. Sounds and
-// music hold with it.
-static void HoldOrGoOn(bool FocusLost)
+// The presses each state's tick listens for: the others are left for the
+// frame, which reads the screens' keys.
+static TActionSet TickListens(int32_t State)
 {
-    const bool p = Key_Press(KeyP), pause = Key_Press(KeyPause);
+    const TActionSet always = ActionBit(ActionQuit);
+    if (State == StatePlay)
+        return always | ActionBit(ActionPause) | ActionBit(ActionNextWeapon) | ActionBit(ActionPrevWeapon);
+    return always;
+}
+
+// The pause action holds play still or lets it go on; losing the window's
+// focus holds it too, until the player lets it go on. Sounds and music hold
+// with it.
+static void HoldOrGoOn(void)
+{
     bool hold = Paused;
-    if (p || pause)
+    if (Input.Pressed[ActionPause])
         hold = !hold;
-    if (FocusLost)
+    if (Input.FocusLost)
         hold = true;
     if (hold == Paused)
         return;
@@ -84,7 +92,7 @@ void StartPlay(int32_t Difficulty)
 static void CountIntro(void)
 {
     IntroTicks++;
-    if (IntroTicks > IntroLength || Key_Down(KeyEnter))
+    if (IntroTicks > IntroLength || Input.Held[ActionConfirm])
         GameState = StateChoice;
 }
 
@@ -103,15 +111,15 @@ static void RunPlaySteps(void)
 // for the frame draw. Neither moves the world.
 void GameTick(void)
 {
-    // Asked in every state, so that a loss on another screen never holds a
-    // game started later.
-    const bool focusLost = KE_FocusLost();
+    // The focus is asked in every state, so that a loss on another screen
+    // never holds a game started later.
+    ReadTickInput(TickListens(GameState));
     switch (GameState) {
     case StateIntro:
         CountIntro();
         break;
     case StatePlay:
-        HoldOrGoOn(focusLost);
+        HoldOrGoOn();
         if (!Paused)
             RunPlaySteps();
         break;
@@ -122,9 +130,8 @@ void GameTick(void)
     default:
         break;
     }
-    PrevFireButton = Mouse_Down(MouseLeft);
-    PrevLiftButton = Mouse_Down(MouseRight);
-    if (Key_Press(KeyEscape))
+    PrevFireButton = Input.Held[ActionFire];
+    PrevLiftButton = Input.Held[ActionCallLift];
+    if (Input.Pressed[ActionQuit])
         KE_Quit();
-    GUI_Input();
 }

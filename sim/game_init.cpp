@@ -3,7 +3,6 @@
 #include "ambient.h"
 #include "assets.h"
 #include "best_runs.h"
-#include "gui.h"
 #include "kesta_bind.h"
 #include "level.h"
 #include "platform.h"
@@ -62,10 +61,8 @@ static void StartFirstLevel(void)
     KE_Quit();
 }
 
-void GameInit(void)
+void StartWorld(void)
 {
-    Randomize();
-    GUI_Init("Data/Gui");
     PlaceRain();
     ScheduleLightning();
     LoadAssets();
@@ -80,11 +77,6 @@ void NewGame(void)
     Snd_Stop(SndRain);
     ResetWorld();
     ForgetRun();
-    // The name field, if the last run asked for a name, has done its work.
-    if (GUI_Mode == GUI_ModeEdit) {
-        GUI_Mode = GUI_ModeNone;
-        GUI_ActiveEdit = nullptr;
-    }
     PlaceRain();
     ScheduleLightning();
     GivePistol();
@@ -94,13 +86,12 @@ void NewGame(void)
     GameState = StateChoice;
 }
 
-void ResetGame(void)
+void ResetSim(void)
 {
     ResetWorld();
     FreeLevel();
     ResetTableHandles();
     ResetAssets();
-    GUI_Reset();
     ForgetRun();
     ResetProfile();
     GameInitFailed = false;

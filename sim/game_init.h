@@ -1,11 +1,13 @@
-// The game's start: the initialise procedure the engine calls once, and the
-// reset that puts everything it fills back for tests.
+// The world's start: what the game's initialise procedure does for the
+// world, a new game, the levels, and the reset that puts everything back for
+// tests.
 #pragma once
 
-// Registered with the engine as the initialise procedure: seeds the random
-// generator, starts the GUI toolkit, places the rain, loads every asset,
+// The world's part of the game's start (the program's initialise procedure
+// runs it once the random generator is seeded and the GUI toolkit, which
+// switches the sound on, has started): places the rain, loads every asset,
 // gives the player the pistol, starts the music and loads the level.
-void GameInit(void);
+void StartWorld(void);
 
 // A new game after the statistics screen, as a fresh program would start
 // it: every list, the player with his pistol, the statistics and the lifts as
@@ -31,7 +33,7 @@ bool StartLevelFile(const char* Path);
 enum { ChosenLevelSize = 4096 };
 extern char ChosenLevel[ChosenLevelSize];
 
-// Everything GameInit fills and every world global back to its program-start
-// value: the world, the map, the tables' handles and frames, the asset
-// handles, the GUI toolkit and the player's files (none found yet).
-void ResetGame(void);
+// Everything StartWorld fills and every world global back to its
+// program-start value: the world, the map, the tables' handles and frames,
+// the asset handles and the player's files (none found yet).
+void ResetSim(void);

@@ -1,18 +1,15 @@
 #include "items.h"
 
+#include "actions.h"
 #include "assets.h"
 #include "fpu.h"
 #include "kesta_bind.h"
-#include "keys.h"
 #include "level.h"
 #include "u_const.h"
 #include "world.h"
 
-bool PlayerRiding = false;
-
 enum {
     PickupVoicePause = 400,     // ticks between two voice lines of the pickups
-    LiftButton = MouseRight,
 };
 
 static constexpr long double DoorStep = 0.01L;      // a tick: doors close or open in 100 ticks
@@ -56,7 +53,7 @@ static void HoldPlayer(long double X, long double Y)
 // carry the player straight back.
 static bool CallPressed(void)
 {
-    return Mouse_Down(LiftButton) && !PrevLiftButton;
+    return Input.Held[ActionCallLift] && !PrevLiftButton;
 }
 
 static void WaitForCall(TLift& L)

@@ -12,9 +12,6 @@ int32_t LiftStopRow(const TLift& L);
 // The player stands within LiftCallReach of that stop: a call reaches the lift.
 bool PlayerNearLiftStop(const TLift& L);
 
-// Set by RunLifts while a lift holds the player; cleared at the start of every play tick.
-extern bool PlayerRiding;
-
 void RunLifts(void);                // play step 3
 void CountPickupSoundDelay(void);   // play step 14
 void TakePickups(void);             // play step 16

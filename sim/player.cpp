@@ -3,9 +3,8 @@
 #include <math.h>
 
 #include "fpu.h"
-#include "gui.h"
+#include "actions.h"
 #include "kesta_bind.h"
-#include "keys.h"
 #include "level.h"
 #include "world.h"
 
@@ -84,7 +83,7 @@ void PlayerHeadAndMove(void)
 
 void PlayerJump(void)
 {
-    if (Key_Down(KeyW) && FloorAt(Player.X, Player.Y + 1) && Player.JumpDelay <= 0) {
+    if (Input.Held[ActionJump] && FloorAt(Player.X, Player.Y + 1) && Player.JumpDelay <= 0) {
         Player.VY = JumpSpeed;
         Player.JumpDelay = JumpPause;
     }
@@ -121,7 +120,7 @@ static void WalkStep(bool Left)
 
 void PlayerWalk(void)
 {
-    const bool left = Key_Down(KeyA), right = Key_Down(KeyD);
+    const bool left = Input.Held[ActionWalkLeft], right = Input.Held[ActionWalkRight];
     if (left || right)
         WalkPhase += WalkPhaseStep;
     else
@@ -152,7 +151,12 @@ int32_t FacingSign(bool FacingRight)
     return FacingRight ? 1 : -1;
 }
 
+bool PlayerFacesPointAt(int32_t X)
+{
+    return X > ScreenX(Player.X);
+}
+
 bool PlayerFacesRight(void)
 {
-    return GUI_CursorX > ScreenX(Player.X);
+    return PlayerFacesPointAt(Input.AimX);
 }

@@ -30,8 +30,10 @@ void RiseOrFall(float X, float& Y, float& VY);
 constexpr float JumpSpeed = -0.25f;
 constexpr int32_t JumpPause = 64;
 
-// The player faces right when the cursor lies right of his screen x; a cursor
-// exactly above him faces left.
+// The player faces right when the pointer lies right of his screen x; a
+// pointer exactly above him faces left. The rules ask where they aim; the
+// drawing asks with where the pointer is now.
+bool PlayerFacesPointAt(int32_t X);
 bool PlayerFacesRight(void);
 
 // A figure's pose is worked out facing right; facing left, an angle a turns

@@ -3,9 +3,8 @@
 #include "assets.h"
 #include "fpu.h"
 #include "grenades.h"
-#include "gui.h"
+#include "actions.h"
 #include "kesta_bind.h"
-#include "keys.h"
 #include "level.h"
 #include "platform.h"
 #include "player.h"
@@ -14,7 +13,6 @@
 #include "zombies.h"
 
 enum {
-    FireButton = MouseLeft,
     ReloadFrameTicks = 11,      // ticks each reload frame is shown
     ChipCount = 16,
     ChipLife = 16,
@@ -131,25 +129,25 @@ static void SwitchWeapon(int32_t Step)
     Player.Heat = 0;
 }
 
-// The cursor in world pixels, without the view origin.
-static int32_t CursorWorldX(void)
+// Where the player aims, in world pixels: the aim less the view origin.
+static int32_t AimWorldX(void)
 {
-    return GUI_CursorX - ViewOriginX;
+    return Input.AimX - ViewOriginX;
 }
 
-static int32_t CursorWorldY(void)
+static int32_t AimWorldY(void)
 {
-    return GUI_CursorY - ViewOriginY;
+    return Input.AimY - ViewOriginY;
 }
 
 void AimWeapon(void)
 {
     const int32_t px = Round(TilesToPixels(Player.X));
     const int32_t anchorY = Round(TilesToPixels(Player.Y - FigureAnchor));
-    int32_t a = M_FindAngle(px, anchorY - ShoulderPixels, CursorWorldX(), CursorWorldY()) + 180;
-    if (GUI_CursorX < ScreenX(Player.X))
+    int32_t a = M_FindAngle(px, anchorY - ShoulderPixels, AimWorldX(), AimWorldY()) + 180;
+    if (Input.AimX < ScreenX(Player.X))
         a = 180 - a;
-    Player.HeadAngle = M_FindAngle(px, anchorY - HeadPixels, CursorWorldX(), CursorWorldY()) + 180;
+    Player.HeadAngle = M_FindAngle(px, anchorY - HeadPixels, AimWorldX(), AimWorldY()) + 180;
 
     const int32_t r = 4 * Player.Recoil;
     const TWeaponPose& pose = CurrentPose();
@@ -161,14 +159,14 @@ void AimWeapon(void)
         AnimateReload(a);
         return;
     }
-    if (Mouse_WheelUp())
+    if (Input.Pressed[ActionNextWeapon])
         SwitchWeapon(+1);
-    if (Mouse_WheelDown())
+    if (Input.Pressed[ActionPrevWeapon])
         SwitchWeapon(-1);
     const TWeaponPose& held = CurrentPose();
     Player.Hand2 = r + held.Hand2 + a;
     Player.Palm2 = held.Palm2 + a - r;
-    if (CanReload() && Key_Down(KeyR))
+    if (CanReload() && Input.Held[ActionReload])
         StartReload();
 }
 
@@ -177,8 +175,8 @@ void AimWeapon(void)
 static bool TriggerPulled(void)
 {
     if (CurrentPose().Automatic)
-        return Mouse_Down(FireButton);
-    return Mouse_Down(FireButton) && !PrevFireButton;
+        return Input.Held[ActionFire];
+    return Input.Held[ActionFire] && !PrevFireButton;
 }
 
 // The grenade leaves the hand and its slot goes with it.

@@ -2,7 +2,6 @@
 
 #include "fpu.h"
 #include "kesta_bind.h"
-#include "items.h"
 #include "platform.h"
 
 TPlayer Player;
@@ -24,20 +23,9 @@ int32_t SmokePuffCount = 0;
 TRainDrop RainDrops[RainDropCount];
 TStats Stats;
 
-int32_t GameState = StateIntro;
-int32_t IntroTicks = 0;
-int32_t BossCount = 0;
-int32_t SpawnDelay = 0;
-int32_t LightningTimer = 0;     // drawn at start-up
-int32_t AttackMusicTimer = 0;
-int32_t WalkPhase = 0;
-bool PrevFireButton = false;
-bool PrevLiftButton = false;
-int32_t ViewOriginX = 0, ViewOriginY = 0;
-bool Paused = false;
-int32_t GameOverTicks = 0;
-bool RunFiled = false;
-bool NamingRun = false;
+#define WORLD_VAR_DEFINE(Type, Name, Start) Type Name = Start;
+WORLD_VARS(WORLD_VAR_DEFINE)
+#undef WORLD_VAR_DEFINE
 bool ReferenceTick = false;
 
 void PlaySound(PSound Sound)
@@ -116,11 +104,7 @@ void ResetWorld(void)
     ZombieCount = BulletCount = GrenadeCount = ParticleCount = GibCount = 0;
     FloatTextCount = SmokePuffCount = 0;
     Stats = TStats{};
-    GameState = StateIntro;
-    IntroTicks = BossCount = SpawnDelay = LightningTimer = AttackMusicTimer = WalkPhase = 0;
-    PrevFireButton = PrevLiftButton = false;
-    PlayerRiding = false;
-    ViewOriginX = ViewOriginY = 0;
-    Paused = RunFiled = NamingRun = false;
-    GameOverTicks = 0;
+#define WORLD_VAR_RESET(Type, Name, Start) Name = Start;
+    WORLD_VARS(WORLD_VAR_RESET)
+#undef WORLD_VAR_RESET
 }

@@ -147,46 +147,53 @@ struct TStats {
     int32_t RunScore;       // every point of the run, across its levels
 };
 
-extern TPlayer Player;
+extern WORLD_CONST TPlayer Player;
 
-extern TZombie Zombies[ZombieCapacity];
-extern int32_t ZombieCount;
-extern TBullet Bullets[BulletCapacity];
-extern int32_t BulletCount;
-extern TGrenade Grenades[GrenadeCapacity];
-extern int32_t GrenadeCount;
-extern TParticle Particles[ParticleCapacity];
-extern int32_t ParticleCount;
-extern TGib Gibs[GibCapacity];
-extern int32_t GibCount;
-extern TFloatText FloatTexts[FloatTextCapacity];
-extern int32_t FloatTextCount;
-extern TSmokePuff SmokePuffs[SmokePuffCapacity];
-extern int32_t SmokePuffCount;
-extern TRainDrop RainDrops[RainDropCount];
-extern TStats Stats;
+extern WORLD_CONST TZombie Zombies[ZombieCapacity];
+extern WORLD_CONST int32_t ZombieCount;
+extern WORLD_CONST TBullet Bullets[BulletCapacity];
+extern WORLD_CONST int32_t BulletCount;
+extern WORLD_CONST TGrenade Grenades[GrenadeCapacity];
+extern WORLD_CONST int32_t GrenadeCount;
+extern WORLD_CONST TParticle Particles[ParticleCapacity];
+extern WORLD_CONST int32_t ParticleCount;
+extern WORLD_CONST TGib Gibs[GibCapacity];
+extern WORLD_CONST int32_t GibCount;
+extern WORLD_CONST TFloatText FloatTexts[FloatTextCapacity];
+extern WORLD_CONST int32_t FloatTextCount;
+extern WORLD_CONST TSmokePuff SmokePuffs[SmokePuffCapacity];
+extern WORLD_CONST int32_t SmokePuffCount;
+extern WORLD_CONST TRainDrop RainDrops[RainDropCount];
+extern WORLD_CONST TStats Stats;
 
-extern int32_t GameState;   // 0 intro, 1 play, 2 game over, 3 difficulty choice, 4 options
-extern int32_t IntroTicks;
-extern int32_t BossCount;
-extern int32_t SpawnDelay;
-extern int32_t LightningTimer;
-extern int32_t AttackMusicTimer;
-extern int32_t WalkPhase;
-extern bool PrevFireButton;
-extern bool PrevLiftButton;   // the right button at the end of the last tick
-extern int32_t ViewOriginX, ViewOriginY;
-// Play held still (P, the Pause key, or the window losing the focus): no
-// play step, no slow timer, no counter moves.
-extern bool Paused;
-// Ticks the statistics screen has been up; Enter counts after GameOverWait.
-extern int32_t GameOverTicks;
+// The world's loose scalars, each once: its type, its name and its value at
+// program start. ResetWorld puts each back, the world hash mixes each in
+// this order, and the tests flip each, all by walking this list, so a scalar
+// added here is reset and hashed with no second edit.
+#define WORLD_VARS(X)                                                                                              \
+    X(int32_t, GameState, StateIntro)   /* StateIntro .. StateOptions */                                          \
+    X(int32_t, IntroTicks, 0)                                                                                      \
+    X(int32_t, BossCount, 0)                                                                                       \
+    X(int32_t, SpawnDelay, 0)                                                                                      \
+    X(int32_t, LightningTimer, 0)       /* drawn at start-up */                                                   \
+    X(int32_t, AttackMusicTimer, 0)                                                                                \
+    X(int32_t, WalkPhase, 0)                                                                                       \
+    X(bool, PrevFireButton, false)      /* the fire action held at the end of the last tick */                    \
+    X(bool, PrevLiftButton, false)      /* the lift's call held at the end of the last tick */                    \
+    X(int32_t, ViewOriginX, 0)          /* screen pixels of world pixel 0, 0: the frame sets them */              \
+    X(int32_t, ViewOriginY, 0)                                                                                     \
+    X(bool, PlayerRiding, false)        /* a lift holds the player: set by the lifts, cleared each play tick */   \
+    X(bool, Paused, false)              /* play held still (P, Pause, a lost focus): nothing moves */             \
+    X(int32_t, GameOverTicks, 0)        /* ticks the statistics screen has been up */                             \
+    X(bool, RunFiled, false)            /* the statistics screen has put the run into the best runs */            \
+    X(bool, NamingRun, false)           /* the run made the table, as the recording keeps it: its name is asked */
+
+#define WORLD_VAR_DECLARE(Type, Name, Start) extern WORLD_CONST Type Name;
+WORLD_VARS(WORLD_VAR_DECLARE)
+#undef WORLD_VAR_DECLARE
+
+// Enter counts on the statistics screen after this many ticks.
 constexpr int32_t GameOverWait = 100;
-// The statistics screen's frame has put the run into the best runs' table;
-// NamingRun: the run made it (as the recording keeps it), and its name is
-// being asked.
-extern bool RunFiled;
-extern bool NamingRun;
 
 // A world point (tiles) on the screen: its pixels from the view origin, which
 // the drawing sets each frame so that the player stands at the screen's centre.

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "gui.h"
-#include "items.h"
+#include "actions.h"
 #include "level.h"
 #include "platform.h"
 #include "world.h"
@@ -203,11 +202,13 @@ uint64_t WorldHash(bool WithRandomState)
     MixList(Lifts, LiftCount, MixLift);
     MixList(SpawnPoints, SpawnPointCount, MixSpawnPoint);
     MixStats(Stats);
-    Mix(GameState), Mix(IntroTicks), Mix(BossCount), Mix(SpawnDelay), Mix(LightningTimer);
-    Mix(AttackMusicTimer), Mix(WalkPhase), Mix(PrevFireButton), Mix(PrevLiftButton), Mix(ViewOriginX), Mix(ViewOriginY);
-    Mix(PlayerRiding);
-    Mix(Paused), Mix(GameOverTicks), Mix(RunFiled), Mix(NamingRun);
-    Mix(GUI_CursorX), Mix(GUI_CursorY), Mix(GUI_ButtonWasDown), Mix(GUI_OtherWasDown);
+#define WORLD_VAR_MIX(Type, Name, Start) Mix(Name);
+    WORLD_VARS(WORLD_VAR_MIX)
+#undef WORLD_VAR_MIX
+    // The pointer and the mouse's buttons as the last frame saw them: the
+    // rules aim from the one, and every recording's checkpoints have always
+    // held both.
+    Mix(Input.PointerX), Mix(Input.PointerY), Mix(Input.FrameLeft), Mix(Input.FrameRight);
     if (WithRandomState)
         Mix(Plat_RandomState());
     MixMap();

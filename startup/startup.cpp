@@ -5,6 +5,7 @@
 #include "startup.h"
 
 #include <errno.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <climits>
@@ -18,6 +19,7 @@
 #include "fpu.h"
 #include "game_folder.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "kesta_bind.h"
 #include "level.h"
 #include "options.h"
@@ -71,7 +73,7 @@ static uint32_t ChosenSeed(void)
 // where a test asked for it, and a checkpoint for the recording.
 void TickAndCheck(void)
 {
-    GameTick();
+    ProgramTick();
     TickCount++;
     if (HashLog != nullptr)
         fprintf(HashLog, "%016llx\n", (unsigned long long)WorldHash());
@@ -220,6 +222,21 @@ static void OpenProfile(void)
     ApplySettings();
 }
 
+// The player may force the drawing path: NIGHTSHAFT_DRAWING=gpu or software
+// (auto, or unset: the machine decides).
+static void ChooseDrawing(void)
+{
+    const char* asked = getenv("NIGHTSHAFT_DRAWING");
+    if (asked == nullptr || asked[0] == 0 || strcasecmp(asked, "auto") == 0)
+        return;
+    if (strcasecmp(asked, "gpu") == 0)
+        KE_SetDrawing(KE_DRAWING_GPU);
+    else if (strcasecmp(asked, "software") == 0)
+        KE_SetDrawing(KE_DRAWING_SOFTWARE);
+    else
+        fprintf(stderr, "nightshaft: NIGHTSHAFT_DRAWING=%s is not gpu, software or auto: ignored\n", asked);
+}
+
 int RunGame(void)
 {
     Timer_Create(TickAndCheck, 10, 4);
@@ -229,6 +246,8 @@ int RunGame(void)
     KE_RegProcedure(KE_PROC_DRAW, GameDraw);
     KE_RegProcedure(KE_PROC_QUIT, GameQuit);
     AskForGameScreen();
+    KE_SetWndName(GameName);
+    ChooseDrawing();
     KE_ShowCursor(false);
     if (!ChooseSeed())
         return 1;

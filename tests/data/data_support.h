@@ -11,6 +11,7 @@
 
 #include "assets.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "picture_file.h"
 #include "recorder.h"
 

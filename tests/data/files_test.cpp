@@ -16,6 +16,7 @@
 #include "cp1251.h"
 #include "data_support.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "reload.h"
 #include "u_const.h"
 

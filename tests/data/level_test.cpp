@@ -13,6 +13,7 @@
 #include "assets.h"
 #include "data_support.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "level.h"
 #include "u_const.h"
 #include "world.h"

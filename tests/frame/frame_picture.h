@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game_init.h"
+#include "game_start.h"
 #include "kesta_bind.h"
 #include "picture_file.h"
 #include "platform.h"

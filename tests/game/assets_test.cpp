@@ -8,6 +8,7 @@
 #include "assets.h"
 #include "files.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "gui.h"
 #include "kesta_bind.h"
 #include "level.h"
@@ -60,8 +61,8 @@ TEST_F(Init, CallsTheEngineInItsOrder)
     WriteLevel();
     GameInit();
     const Lines calls = Rec_Strings();
-    ASSERT_EQ(calls.size(), 112u);
-    const Lines head(calls.begin(), calls.begin() + 13);
+    ASSERT_EQ(calls.size(), 113u);
+    const Lines head(calls.begin(), calls.begin() + 14);
     EXPECT_EQ(head, (Lines{
                         "Snd_Init()",
                         "Tex_LoadFromFile(\"Data/Gui/Gui.tga\", 0, 0)",
@@ -70,6 +71,7 @@ TEST_F(Init, CallsTheEngineInItsOrder)
                         "Snd_LoadFromFile(\"Data/Gui/buttonclick.wav\", 1)",
                         "Key_LoadLayout(\"00000419\")",
                         "P_GetParams(0)",
+                        "P_GetParams(0)",   // the player's input: where the pointer is read
                         "Text_LoadFontFromFile(\"Data/Fonts/Font.tga\", \"Data/Fonts/FontInfo.ofi\", 0, 266)",
                         "Tex_LoadFromFile(\"Data/Textures/mark.tga\", -1, 266)",
                         "Tex_LoadFromFile(\"Data/Textures/logos.tga\", -1, 266)",
@@ -82,37 +84,37 @@ TEST_F(Init, CallsTheEngineInItsOrder)
         size_t Index;
         const char* Call;
     } marks[] = {
-        {27, "Tex_LoadFromFile(\"Data/Zombie/Stone/gpalm.tga\", -1, 266)"},
-        {28, "Tex_LoadFromFile(\"Data/Textures/gbody.tga\", -1, 266)"},
-        {33, "Tex_LoadFromFile(\"Data/Textures/gpalm.tga\", -1, 266)"},
-        {34, "Tex_LoadFromFile(\"Data/Textures/antidot.tga\", -1, 266)"},
-        {40, "Tex_LoadFromFile(\"Data/Textures/medkit.tga\", -1, 266)"},
-        {41, "Tex_LoadFromFile(\"Data/Textures/mgz.tga\", -1, 266)"},
-        {42, "Tex_SetFramesSize(Data/Textures/mgz.tga, 16, 16)"},
-        {49, "Tex_LoadFromFile(\"Data/Textures/smoke.tga\", -1, 266)"},
-        {50, "Tex_SetFramesSize(Data/Textures/smoke.tga, 8, 8)"},
-        {51, "Snd_LoadFromFile(\"Data/Weapons/nobullets.wav\", 2)"},
-        {53, "Snd_LoadFromFile(\"Data/Sound/attack.wav\", 5)"},
-        {59, "Snd_LoadFromFile(\"Data/Sound/rain.wav\", 2)"},
-        {60, "Snd_LoadFromFile(\"Data/Sound/takeammo1.wav\", 1)"},
-        {62, "Snd_LoadFromFile(\"Data/Sound/lighting1.wav\", 2)"},
-        {65, "Snd_LoadFromFile(\"Data/Sound/alert1.wav\", 6)"},
-        {70, "Snd_LoadFromFile(\"Data/Sound/alert6.wav\", 6)"},
-        {71, "Snd_LoadFromFile(\"Data/Sound/reaction1.wav\", 6)"},
-        {72, "Snd_LoadFromFile(\"Data/Sound/death1.wav\", 6)"},
-        {78, "Snd_LoadFromFile(\"Data/Sound/death4.wav\", 6)"},
-        {79, "Snd_LoadFromFile(\"Data/Sound/takeweapon.wav\", 1)"},
-        {80, "Snd_LoadFromFile(\"Data/Sound/infected.wav\", 1)"},
-        {81, "Tex_LoadFromFile(\"Data/Weapons/Pistol.tga\", -1, 266)"},
-        {82, "Tex_LoadFromFile(\"Data/Weapons/PistolThumb.tga\", -1, 266)"},
-        {83, "Snd_LoadFromFile(\"Data/Weapons/PistolFire.wav\", 32)"},
-        {84, "Snd_LoadFromFile(\"Data/Weapons/PistolGet.wav\", 16)"},
-        {85, "Snd_LoadFromFile(\"Data/Weapons/PistolClipout.wav\", 16)"},
-        {86, "Snd_LoadFromFile(\"Data/Weapons/PistolClipin.wav\", 16)"},
-        {99, "Tex_LoadFromFile(\"Data/Weapons/HE.tga\", -1, 266)"},
-        {101, "Snd_LoadFromFile(\"Data/Weapons/HEFire.wav\", 32)"},
-        {110, "Snd_LoadFromFile(\"Data/Weapons/KnockClipin.wav\", 16)"},
-        {111, "Media_Play(\"Data/Sound/game.ogg\", 1)"},
+        {28, "Tex_LoadFromFile(\"Data/Zombie/Stone/gpalm.tga\", -1, 266)"},
+        {29, "Tex_LoadFromFile(\"Data/Textures/gbody.tga\", -1, 266)"},
+        {34, "Tex_LoadFromFile(\"Data/Textures/gpalm.tga\", -1, 266)"},
+        {35, "Tex_LoadFromFile(\"Data/Textures/antidot.tga\", -1, 266)"},
+        {41, "Tex_LoadFromFile(\"Data/Textures/medkit.tga\", -1, 266)"},
+        {42, "Tex_LoadFromFile(\"Data/Textures/mgz.tga\", -1, 266)"},
+        {43, "Tex_SetFramesSize(Data/Textures/mgz.tga, 16, 16)"},
+        {50, "Tex_LoadFromFile(\"Data/Textures/smoke.tga\", -1, 266)"},
+        {51, "Tex_SetFramesSize(Data/Textures/smoke.tga, 8, 8)"},
+        {52, "Snd_LoadFromFile(\"Data/Weapons/nobullets.wav\", 2)"},
+        {54, "Snd_LoadFromFile(\"Data/Sound/attack.wav\", 5)"},
+        {60, "Snd_LoadFromFile(\"Data/Sound/rain.wav\", 2)"},
+        {61, "Snd_LoadFromFile(\"Data/Sound/takeammo1.wav\", 1)"},
+        {63, "Snd_LoadFromFile(\"Data/Sound/lighting1.wav\", 2)"},
+        {66, "Snd_LoadFromFile(\"Data/Sound/alert1.wav\", 6)"},
+        {71, "Snd_LoadFromFile(\"Data/Sound/alert6.wav\", 6)"},
+        {72, "Snd_LoadFromFile(\"Data/Sound/reaction1.wav\", 6)"},
+        {73, "Snd_LoadFromFile(\"Data/Sound/death1.wav\", 6)"},
+        {79, "Snd_LoadFromFile(\"Data/Sound/death4.wav\", 6)"},
+        {80, "Snd_LoadFromFile(\"Data/Sound/takeweapon.wav\", 1)"},
+        {81, "Snd_LoadFromFile(\"Data/Sound/infected.wav\", 1)"},
+        {82, "Tex_LoadFromFile(\"Data/Weapons/Pistol.tga\", -1, 266)"},
+        {83, "Tex_LoadFromFile(\"Data/Weapons/PistolThumb.tga\", -1, 266)"},
+        {84, "Snd_LoadFromFile(\"Data/Weapons/PistolFire.wav\", 32)"},
+        {85, "Snd_LoadFromFile(\"Data/Weapons/PistolGet.wav\", 16)"},
+        {86, "Snd_LoadFromFile(\"Data/Weapons/PistolClipout.wav\", 16)"},
+        {87, "Snd_LoadFromFile(\"Data/Weapons/PistolClipin.wav\", 16)"},
+        {100, "Tex_LoadFromFile(\"Data/Weapons/HE.tga\", -1, 266)"},
+        {102, "Snd_LoadFromFile(\"Data/Weapons/HEFire.wav\", 32)"},
+        {111, "Snd_LoadFromFile(\"Data/Weapons/KnockClipin.wav\", 16)"},
+        {112, "Media_Play(\"Data/Sound/game.ogg\", 1)"},
     };
     for (const auto& m : marks)
         EXPECT_EQ(calls[m.Index], m.Call) << m.Index;

@@ -170,7 +170,7 @@ protected:
     {
         Figures::SetUp();
         Rec_SetCursor(700, 200);
-        GUI_Input();
+        ReadPointer();
         Rec_Clear();
     }
 };
@@ -263,7 +263,7 @@ TEST_F(PlayerFigure, TheMarkSitsOnTheCursorPointingAtTheScreenCentre)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Angle);
         Rec_SetCursor(c.X, c.Y);
-        GUI_Input();
+        ReadPointer();
         Rec_Clear();
         DrawPlayerFigure(true, 25, 20);
         const std::vector<TRecCall> mark = CallsOn("SSprite_Draw", "Data/Textures/mark.tga");

@@ -10,6 +10,8 @@
 #include "assets.h"
 #include "flow.h"
 #include "game_init.h"
+#include "game_start.h"
+#include "actions.h"
 #include "gui.h"
 #include "items.h"
 #include "recorder.h"
@@ -89,7 +91,7 @@ TEST_F(Flow, ALiftHoldingThePlayerReplacesGravityForThatTickOnly)
     EXPECT_EQ(std::count(Ran.begin(), Ran.end(), 12), 1);
 }
 
-TEST_F(Flow, OutsidePlayNothingMovesButTheButtonLatchAndCursorFollowInput)
+TEST_F(Flow, OutsidePlayNothingMovesButTheButtonLatchAndPointerFollowInput)
 {
     for (int32_t state : {StateIntro, StateGameOver, StateChoice}) {
         SCOPED_TRACE(state);
@@ -101,8 +103,8 @@ TEST_F(Flow, OutsidePlayNothingMovesButTheButtonLatchAndCursorFollowInput)
         GameTick();
         EXPECT_TRUE(Ran.empty());
         EXPECT_TRUE(PrevFireButton);
-        EXPECT_EQ(GUI_CursorX, 123 + state);
-        EXPECT_EQ(GUI_CursorY, 45);
+        EXPECT_EQ(Input.PointerX, 123 + state);
+        EXPECT_EQ(Input.PointerY, 45);
         Rec_HoldButton(1, false);
         GameTick();
         EXPECT_FALSE(PrevFireButton);

@@ -37,7 +37,7 @@ protected:
         GameState = StatePlay;
         GameDraw();
         Rec_SetCursor(ViewOriginX + 16 * 10, ViewOriginY + 16 * 2);   // up and to the right
-        GUI_Input();
+        ReadPointer();
         Rec_Clear();
     }
     void Throw(void)

@@ -6,6 +6,7 @@
 
 #include "assets.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "gui.h"
 #include "platform.h"
 #include "recorder.h"

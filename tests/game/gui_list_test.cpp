@@ -8,6 +8,7 @@
 
 #include "assets.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "gui.h"
 #include "kesta_bind.h"
 #include "recorder.h"

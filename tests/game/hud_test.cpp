@@ -144,15 +144,18 @@ TEST_F(Hud, MUsesAMedkitWhileThePanelIsShown)
     EXPECT_TRUE(HasText("1 @678,544 255"));
     EXPECT_EQ(Player.Medkits, 0);
     EXPECT_EQ(Player.HealTimer, 600);
-    // The healing bar is drawn after the panel, so it already shows this frame.
+    // The key acts once the frame is drawn: the healing bar shows from the next.
+    EXPECT_FALSE(HasText("Аптечка @48,462 255"));
+    Rec_Clear();
+    GameDraw();
     EXPECT_TRUE(HasText("Аптечка @48,462 255"));
+    EXPECT_TRUE(CallsOn("SSprite_Draw", "Data/Textures/medkit.tga").empty());
 
     Rec_Clear();
     Player.HealTimer = 200;
     Rec_PressKey(KeyM);
     GameDraw();
     EXPECT_TRUE(CallsOn("SSprite_Draw", "Data/Textures/medkit.tga").empty());
-    EXPECT_TRUE(Rec_Named("Key_Press").empty());
     EXPECT_EQ(Player.HealTimer, 200);
     EXPECT_EQ(Player.Medkits, 0);
 }

@@ -11,6 +11,7 @@
 #include "assets.h"
 #include "files.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "level.h"
 #include "u_const.h"
 #include "world.h"

@@ -8,6 +8,7 @@
 
 #include "keys.h"
 #include "options.h"
+#include "game_start.h"
 #include "play_fixture.h"
 #include "profile.h"
 #include "scene.h"
@@ -32,13 +33,13 @@ protected:
     static void ClickAt(int32_t X, int32_t Y)
     {
         Rec_SetCursor(X, Y);
-        GameTick();
+        ProgramTick();
         GameDraw();
         Rec_HoldButton(MouseLeft);
-        GameTick();
+        ProgramTick();
         GameDraw();
         Rec_HoldButton(MouseLeft, false);
-        GameTick();
+        ProgramTick();
         GameDraw();
     }
 };
@@ -54,11 +55,11 @@ TEST_F(Options, TheSlidersSetTheVolumesAtOnce)
     EXPECT_TRUE(Rec_Named("Snd_SetMasterVolume").empty()) << "unchanged: already 100";
     // Taken on the track and dragged past its left end: the least.
     Rec_SetCursor(370 + 20, 276);
-    GameTick();
+    ProgramTick();
     Rec_HoldButton(MouseLeft);
     GameDraw();
     Rec_SetCursor(300, 276);
-    GameTick();
+    ProgramTick();
     GameDraw();
     Rec_HoldButton(MouseLeft, false);
     GameDraw();
@@ -103,7 +104,7 @@ TEST_F(Options, EnterOrTheBackButtonReturnsToTheChoiceWithTheWorldAsItWas)
     EXPECT_EQ(GameState, StateChoice);
     // Only the pointer moved (the tick follows it).
     Rec_SetCursor(0, 0);
-    GameTick();
+    ProgramTick();
     EXPECT_EQ(WorldHash(), before);
 }
 

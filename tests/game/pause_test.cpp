@@ -9,6 +9,7 @@
 
 #include "ambient.h"
 #include "keys.h"
+#include "game_start.h"
 #include "play_fixture.h"
 #include "scene.h"
 #include "world_hash.h"
@@ -46,7 +47,7 @@ protected:
     static void Beat(int32_t Ms)
     {
         for (int32_t ms = 10; ms <= Ms; ms += 10) {
-            GameTick();
+            ProgramTick();
             if (ms % 20 == 0)
                 GameDraw();
             if (ms % 60 == 0)
@@ -63,7 +64,7 @@ TEST_F(Pause, PAndThePauseKeyHoldTheWorldStillAndLetItGoOn)
         SCOPED_TRACE(key);
         Rec_Clear();
         Rec_PressKey(key);
-        GameTick();
+        ProgramTick();
         ASSERT_TRUE(Paused);
         EXPECT_EQ(Rec_Strings("Snd_PauseAll"), (Lines{"Snd_PauseAll(1)"}));
         // Ten seconds held: not a thing moves.
@@ -84,24 +85,24 @@ TEST_F(Pause, PAndThePauseKeyHoldTheWorldStillAndLetItGoOn)
 TEST_F(Pause, LosingTheFocusHoldsPlayUntilThePlayerGoesOn)
 {
     Rec_LoseFocus();
-    GameTick();
+    ProgramTick();
     ASSERT_TRUE(Paused);
     Beat(3000);
     EXPECT_TRUE(Paused) << "coming back to the window does not start play by itself";
     // Losing it again while held keeps it held.
     Rec_LoseFocus();
-    GameTick();
+    ProgramTick();
     EXPECT_TRUE(Paused);
     Rec_PressKey(KeyP);
-    GameTick();
+    ProgramTick();
     EXPECT_FALSE(Paused);
 
     // A loss on another screen holds no game started later.
     GameState = StateChoice;
     Rec_LoseFocus();
-    GameTick();
+    ProgramTick();
     GameState = StatePlay;
-    GameTick();
+    ProgramTick();
     EXPECT_FALSE(Paused);
 }
 
@@ -112,7 +113,7 @@ TEST_F(Pause, TheHeldFrameIsThePlayFrameDimmedWithTheWordAndTheKeys)
     GameDraw();
     const Lines play = DrawCalls();
     Rec_PressKey(KeyP);
-    GameTick();
+    ProgramTick();
     Rec_Clear();
     Rec_PressKey(KeyM);
     GameDraw();
@@ -126,16 +127,15 @@ TEST_F(Pause, TheHeldFrameIsThePlayFrameDimmedWithTheWordAndTheKeys)
     EXPECT_EQ(texts[1].Text(3), "\"P — продолжить, Esc — выход\"");
     // The medkit key takes nothing while play is held.
     EXPECT_EQ(Player.Medkits, 1);
-    EXPECT_TRUE(Rec_Named("Key_Press").empty());
 }
 
 TEST_F(Pause, EscapeStillQuitsWhilePlayIsHeld)
 {
     Rec_PressKey(KeyP);
-    GameTick();
+    ProgramTick();
     ASSERT_TRUE(Paused);
     Rec_PressKey(KeyEscape);
-    GameTick();
+    ProgramTick();
     EXPECT_TRUE(Rec_QuitCalled());
 }
 

@@ -10,6 +10,7 @@
 #include "best_runs.h"
 #include "game_init.h"
 #include "keys.h"
+#include "game_start.h"
 #include "play_fixture.h"
 #include "scene.h"
 #include "scores.h"
@@ -57,7 +58,7 @@ protected:
     static void Run(int32_t N)
     {
         for (int32_t i = 0; i < N; i++) {
-            GameTick();
+            ProgramTick();
             GameDraw();
         }
     }
@@ -290,7 +291,7 @@ TEST_F(PlayAgain, EveryPointCountsToTheRunAcrossLevelUps)
 {
     Choose(1);
     AddScore(Levels[0].ScoreToNext + 1);
-    GameTick();
+    ProgramTick();
     ASSERT_EQ(Player.Level, 1);
     EXPECT_EQ(Player.Score, 0);
     AddScore(30);

@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "actions.h"
 #include "assets.h"
 #include "flow.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "gui.h"
 #include "level.h"
 #include "map_colours.h"
@@ -212,6 +214,17 @@ int32_t FirstCall(F Match)
         if (Match(calls[i]))
             return (int32_t)i;
     return -1;
+}
+
+// The pointer as ticks read it, without running them: read twice, so that
+// the rules aim there (they aim where the tick before read it) and the frame
+// draws the figure facing it and the mark on it. (The toolkit's cursor
+// follows, as the program's tick moves both.)
+inline void ReadPointer(void)
+{
+    ReadTickInput(0);
+    ReadTickInput(0);
+    GUI_Input();
 }
 
 // The drawing calls only: what reaches the screen.

@@ -358,7 +358,7 @@ TEST_F(Preview, TheDotsFollowTheThrowUntilTheFirstSolidPoint)
           "##########"});
     Hold();
     Rec_SetCursor(700, 300);
-    GUI_Input();  // the cursor reaches the toolkit; a tick would turn the arms
+    ReadPointer();  // the pointer as a tick reads it; a tick would turn the arms
     Rec_Clear();
     GameDraw();
     const std::vector<TRecCall> dots = Dots();
@@ -387,7 +387,7 @@ TEST_F(Preview, AWallRightAtTheMuzzleTakesExactlyOneDot)
           "##########"});
     Hold();
     Rec_SetCursor(700, 300);
-    GUI_Input();
+    ReadPointer();
     Rec_Clear();
     GameDraw();
     EXPECT_EQ(Dots().size(), 1u);
@@ -404,7 +404,7 @@ TEST_F(Preview, ACursorRightAboveThePlayerThrowsLeft)
     Hold();
     GameDraw();  // sets the view origin
     Rec_SetCursor((int32_t)(16 * Player.X) + ViewOriginX, 100);
-    GUI_Input();
+    ReadPointer();
     Rec_Clear();
     GameDraw();
     const std::vector<TRecCall> dots = Dots();

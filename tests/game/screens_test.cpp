@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "keys.h"
 #include "play_fixture.h"
 #include "scene.h"
 
@@ -18,10 +19,13 @@ protected:
 TEST_F(Screens, TheIntroIsTheLogoAloneCentredOnTheScreen)
 {
     GameState = StateIntro;
+    Rec_HoldKey(KeyEnter);
+    Rec_PressKey(KeyEnter);
     GameDraw();
     EXPECT_EQ(DrawCalls(), (Lines{"SSprite_Draw(Data/Textures/logos.tga, 272, 172, 256, 256, 255, 0, 1)"}));
-    // Drawing reads no key: only the tick leaves the intro.
-    EXPECT_TRUE(Rec_Named("Key_Down").empty());
+    // The frame takes no press on the intro: only the tick leaves it.
+    EXPECT_EQ(GameState, StateIntro);
+    EXPECT_TRUE(Rec_Named("Key_Press").empty());
 }
 
 TEST_F(Screens, TheChoiceShowsTheTitleAndFourRows)

@@ -2,6 +2,7 @@
 // engine could not make ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform.h"
 #include "recorder.h"
 #include "scene.h"
+#include "game_start.h"
 #include "startup.h"
 
 namespace {
@@ -44,8 +46,8 @@ std::vector<TRecCall> SetUpCalls(void)
 {
     std::vector<TRecCall> out;
     for (const TRecCall& c : Rec_Calls())
-        for (const char* name : {"Timer_Create", "KE_RegProcedure", "KE_ChangeScreenOptions", "KE_ShowCursor",
-                                 "KE_RecordStart", "KE_Init"})
+        for (const char* name : {"Timer_Create", "KE_RegProcedure", "KE_ChangeScreenOptions", "KE_SetWndName",
+                                 "KE_ShowCursor", "KE_RecordStart", "KE_Init"})
             if (c.Name == name)
                 out.push_back(c);
     return out;
@@ -59,7 +61,8 @@ TEST_F(Startup, TimersProceduresWindowCursorAndRecordingComeBeforeTheLoop)
     for (const TRecCall& c : calls)
         names.push_back(c.Name);
     ASSERT_EQ(names, (Lines{"Timer_Create", "Timer_Create", "Timer_Create", "KE_RegProcedure", "KE_RegProcedure",
-                            "KE_RegProcedure", "KE_ChangeScreenOptions", "KE_ShowCursor", "KE_RecordStart", "KE_Init"}));
+                            "KE_RegProcedure", "KE_ChangeScreenOptions", "KE_SetWndName", "KE_ShowCursor",
+                            "KE_RecordStart", "KE_Init"}));
 
     // The tick every 10 ms, then the two slow timers, each with flags 4.
     const struct {
@@ -81,10 +84,44 @@ TEST_F(Startup, TimersProceduresWindowCursorAndRecordingComeBeforeTheLoop)
         EXPECT_EQ(calls[3 + i].Args[1].Proc, procs[i].Proc) << i;
     }
     EXPECT_EQ(calls[6].Str(), "KE_ChangeScreenOptions(800, 600, 32, 0, 1, 0)");
-    EXPECT_EQ(calls[7].Str(), "KE_ShowCursor(0)");
-    EXPECT_EQ(calls[8].Text(0), "\"" + Folder.Path.string() + "/data/nightshaft/last.demo\"");
-    EXPECT_EQ(calls[9].Str(), "KE_Init(16, 0)");
+    // The game names its window: the engine knows no game.
+    EXPECT_EQ(calls[7].Str(), "KE_SetWndName(\"Night Shaft\")");
+    EXPECT_EQ(calls[8].Str(), "KE_ShowCursor(0)");
+    EXPECT_EQ(calls[9].Text(0), "\"" + Folder.Path.string() + "/data/nightshaft/last.demo\"");
+    EXPECT_EQ(calls[10].Str(), "KE_Init(16, 0)");
     EXPECT_TRUE(Boxes.empty());
+}
+
+// The player forces the drawing path through the game's own variable; the
+// game hands it to the engine before the window opens.
+TEST_F(Startup, NightshaftDrawingChoosesTheEnginesDrawingPath)
+{
+    const struct {
+        const char* Value;   // null: unset
+        Lines Calls;
+        const char* Says;
+    } cases[] = {
+        {nullptr, {}, ""},
+        {"auto", {}, ""},
+        {"gpu", {"KE_SetDrawing(1)"}, ""},
+        {"Software", {"KE_SetDrawing(2)"}, ""},
+        {"vulkan", {}, "nightshaft: NIGHTSHAFT_DRAWING=vulkan is not gpu, software or auto: ignored\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value ? c.Value : "unset");
+        Rec_Install();
+        if (c.Value != nullptr)
+            setenv("NIGHTSHAFT_DRAWING", c.Value, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGame(), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        unsetenv("NIGHTSHAFT_DRAWING");
+        EXPECT_EQ(Rec_Strings("KE_SetDrawing"), c.Calls);
+        EXPECT_EQ(err, c.Says);
+        const Lines order = Rec_Names();
+        if (!c.Calls.empty())
+            EXPECT_LT(std::find(order.begin(), order.end(), "KE_SetDrawing"), std::find(order.begin(), order.end(), "KE_Init"));
+    }
 }
 
 TEST_F(Startup, AStartTheEngineCouldNotMakeEndsWithItsWholeReason)

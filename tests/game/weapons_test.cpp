@@ -43,7 +43,7 @@ protected:
         GameState = StatePlay;
         GameDraw();
         Rec_SetCursor(790, ViewOriginY + 16 * 4);   // far right, about shoulder height
-        GUI_Input();
+        ReadPointer();
         Rec_Clear();
     }
     // Count zeroed reload frames for weapon W, as the reload file would give.
@@ -87,7 +87,7 @@ TEST_F(Weapon, TheAimIsMirroredWhenTheCursorIsLeft)
     for (const TCase& c : cases) {
         for (const int32_t side : {1, -1}) {
             Rec_SetCursor(sx + side * c.DX, sy + c.DY);
-            GUI_Input();   // the tick reads the cursor of the tick before
+            ReadPointer();   // the tick aims where the tick before read the pointer
             GameTick();
             EXPECT_EQ(Mod360(Player.WeaponAngle), c.Aim) << c.DX * side << "," << c.DY;
             EXPECT_EQ(Mod360(Player.Hand1), Mod360(WeaponPoses[1].Hand1 + c.Aim));
@@ -95,7 +95,7 @@ TEST_F(Weapon, TheAimIsMirroredWhenTheCursorIsLeft)
         }
         // The head is never mirrored: it looks at the cursor's true direction.
         Rec_SetCursor(sx - c.DX, sy - 6 + c.DY);
-        GUI_Input();
+        ReadPointer();
         GameTick();
         EXPECT_EQ(Mod360(Player.HeadAngle), Mod360(180 - c.Aim));
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "actions.h"
 #include "gui.h"
 #include "items.h"
 #include "level.h"
@@ -63,22 +64,11 @@ TEST_F(WorldHashTest, EveryPartOfTheWorldCounts)
         {"SpawnPoints[0].Kind", [] { SpawnPoints[0].Kind++; }},
         {"Stats.Hits", [] { Stats.Hits++; }},
         {"Stats.ShotsFired", [] { Stats.ShotsFired++; }},
-        {"GameState", [] { GameState = StateGameOver; }},
-        {"IntroTicks", [] { IntroTicks++; }},
-        {"BossCount", [] { BossCount++; }},
-        {"SpawnDelay", [] { SpawnDelay++; }},
-        {"LightningTimer", [] { LightningTimer++; }},
-        {"AttackMusicTimer", [] { AttackMusicTimer++; }},
-        {"WalkPhase", [] { WalkPhase++; }},
-        {"PrevFireButton", [] { PrevFireButton = !PrevFireButton; }},
-        {"ViewOriginY", [] { ViewOriginY++; }},
-        {"PlayerRiding", [] { PlayerRiding = !PlayerRiding; }},
-        {"Paused", [] { Paused = !Paused; }},
-        {"GameOverTicks", [] { GameOverTicks++; }},
-        {"RunFiled", [] { RunFiled = !RunFiled; }},
-        {"NamingRun", [] { NamingRun = !NamingRun; }},
-        {"GUI_CursorX", [] { GUI_CursorX++; }},
-        {"GUI_ButtonWasDown", [] { GUI_ButtonWasDown = !GUI_ButtonWasDown; }},
+        // (Each loose scalar: EveryLooseScalarIsHashedAndReset.)
+        {"Input.PointerX", [] { Input.PointerX++; }},
+        {"Input.PointerY", [] { Input.PointerY++; }},
+        {"Input.FrameLeft", [] { Input.FrameLeft = !Input.FrameLeft; }},
+        {"Input.FrameRight", [] { Input.FrameRight = !Input.FrameRight; }},
         {"the random generator", [] { Random(10); }},
         {"a map cell's Value", [] { MapCell(3, 2).Value++; }},
         {"a map cell's Variant", [] { MapCell(0, 0).Variant++; }},
@@ -90,6 +80,44 @@ TEST_F(WorldHashTest, EveryPartOfTheWorldCounts)
         EXPECT_EQ(WorldHash(), before) << "the hash reads the world and changes nothing";
         c.Change();
         EXPECT_NE(WorldHash(), before);
+    }
+}
+
+static void Flip(bool& V)
+{
+    V = !V;
+}
+
+static void Flip(int32_t& V)
+{
+    V++;
+}
+
+// Walks the same list that declares them, so a scalar added to the world is
+// in this test too: changed, it changes the hash; the reset puts it back.
+TEST_F(WorldHashTest, EveryLooseScalarIsHashedAndReset)
+{
+    const struct {
+        const char* Name;
+        void (*Change)(void);
+        bool (*AtStart)(void);
+    } cases[] = {
+#define WORLD_VAR_CASE(Type, Name, Start) {#Name, [] { Flip(Name); }, [] { return Name == (Type)(Start); }},
+        WORLD_VARS(WORLD_VAR_CASE)
+#undef WORLD_VAR_CASE
+    };
+    ASSERT_GE(std::size(cases), 16u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetWorld();
+        ASSERT_TRUE(c.AtStart());
+        const uint64_t before = WorldHash();
+        c.Change();
+        EXPECT_FALSE(c.AtStart());
+        EXPECT_NE(WorldHash(), before);
+        ResetWorld();
+        EXPECT_TRUE(c.AtStart());
+        EXPECT_EQ(WorldHash(), before);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "assets.h"
 #include "game_init.h"
+#include "game_start.h"
 #include "items.h"
 #include "level.h"
 #include "platform.h"

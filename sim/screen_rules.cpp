@@ -1,0 +1,88 @@
+#include "screen_rules.h"
+
+#include "actions.h"
+#include "best_runs.h"
+#include "flow.h"
+#include "fpu.h"
+#include "game_init.h"
+#include "items.h"
+#include "screen.h"
+#include "u_const.h"
+#include "world.h"
+
+// The presses each screen reads per frame; the tick reads the others.
+static TActionSet FrameListens(int32_t State)
+{
+    switch (State) {
+    case StateChoice: return ActionBit(ActionOptions);
+    case StatePlay: return ActionBit(ActionMedkit);
+    case StateGameOver:
+    case StateOptions: return ActionBit(ActionConfirm);
+    default: return 0;
+    }
+}
+
+// The player sits at the screen's centre; the tick reads this origin too, to
+// put the aim into world terms.
+static void SetViewOrigin(void)
+{
+    ViewOriginX = Round(ScreenWidth / 2 - TilesToPixels(Player.X));
+    ViewOriginY = Round(ScreenHeight / 2 - TilesToPixels(Player.Y));
+}
+
+void ScreenFrameBegin(void)
+{
+    ReadFrameInput(FrameListens(GameState));
+    if (GameState == StatePlay)
+        SetViewOrigin();
+    // The statistics screen's first frame files the run, since that writes
+    // the table and the tick must not.
+    if (GameState == StateGameOver && !RunFiled)
+        FileRun();
+}
+
+static_assert(ActionDifficulty4 - ActionDifficulty1 + 1 == DifficultyCount, "an action for each difficulty");
+
+// Every row is read, so with several keys held the highest wins; play shows
+// from the next frame.
+static void ChooseDifficulty(void)
+{
+    for (int32_t i = 1; i <= DifficultyCount; i++)
+        if (Input.Held[ActionDifficulty1 + i - 1])
+            StartPlay(i);
+    if (GameState == StateChoice && Input.Pressed[ActionOptions])
+        GameState = StateOptions;
+}
+
+// The frame has shown the medkit the key uses; held play takes none.
+static void TakeMedkit(void)
+{
+    if (!Paused && Player.Medkits > 0 && Input.Pressed[ActionMedkit])
+        UseMedkit();
+}
+
+// A press in the screen's first second (a key meant for play) never counts:
+// after it, confirming gives the run its name, or starts a new game.
+static void LeaveGameOver(void)
+{
+    if (!Input.Pressed[ActionConfirm] || GameOverTicks < GameOverWait)
+        return;
+    if (NamingRun)
+        NameRun(Input.Text);
+    else
+        NewGame();
+}
+
+void ScreenFrameEnd(void)
+{
+    switch (GameState) {
+    case StateChoice: ChooseDifficulty(); break;
+    case StatePlay: TakeMedkit(); break;
+    case StateGameOver: LeaveGameOver(); break;
+    case StateOptions:
+        if (Input.Pressed[ActionConfirm])
+            GameState = StateChoice;
+        break;
+    default: break;
+    }
+}
