@@ -9,10 +9,10 @@
 // From the installed program's folder to the data's and to the engine
 // library, as the install rules lay them out (CMake passes them in).
 #ifndef NIGHTSHAFT_DATA_FROM_BIN
-#define NIGHTSHAFT_DATA_FROM_BIN "../share/nightshaft"
+#define NIGHTSHAFT_DATA_FROM_BIN "../share/games/nightshaft"
 #endif
 #ifndef NIGHTSHAFT_ENGINE_FROM_BIN
-#define NIGHTSHAFT_ENGINE_FROM_BIN "../lib/nightshaft/KESTA.so"
+#define NIGHTSHAFT_ENGINE_FROM_BIN "../lib/games/nightshaft/KESTA.so"
 #endif
 
 static const char* const BuildEngine = "Data\\Engine\\KESTA.dll";

@@ -4,7 +4,7 @@
 
 // Makes the game's folder the working folder, so a player may start a
 // program from anywhere. Installed (cmake --install, the Debian package), the
-// data lies under the prefix's share/nightshaft/, found from the program's
+// data lies under the prefix's share/games/nightshaft/, found from the program's
 // own place, whatever folder it was started in. In the build folder, Data/
 // beside the current folder is taken, else the one beside the program.
 void EnterGameFolder(void);

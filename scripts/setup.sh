@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libfreetype-dev libvorbis-dev libogg-dev zlib1g-dev espeak-ng xfonts-base fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian man-db
   xvfb xauth libgl1-mesa-dri
 )
 # A script that needs more (scripts/fuzz.sh: clang and its libFuzzer) names

@@ -20,8 +20,11 @@ inline std::string PlayFolder(const std::string& Tag)
     return dir;
 }
 
+// Where the screenshot Name goes; the folder is made here, as a run that
+// needs no play folder (an installed game's) may be the first of the build.
 inline std::string Shot(const std::string& Name)
 {
+    std::filesystem::create_directories(ScreensDir);
     return ScreensDir + "/" + Name + ".png";
 }
 
