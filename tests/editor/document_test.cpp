@@ -102,6 +102,11 @@ const TResizeCase ResizeCases[] = {
     {"WiderButLower", 6, 1, KeepBottomRight, {"..##@#"}},
 };
 
+void PrintTo(const TResizeCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 class ResizeCase : public TDocFixture, public ::testing::WithParamInterface<TResizeCase> {};
 
 TEST_P(ResizeCase, MovesTheCellsAndUndoesExactly)

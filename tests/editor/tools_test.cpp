@@ -73,6 +73,10 @@ const TToolCase ToolCases[] = {
      {"..#..", "..#..", "##...", "....."},
      [](TEditorDocument& d) { FloodFill(d, 0, 0, Brick); },
      {"%%#..", "%%#..", "##...", "....."}},
+    {"FloodFillStopsAtCorners",
+     {".#...", "#.#..", ".#..."},
+     [](TEditorDocument& d) { FloodFill(d, 1, 1, Brick); },
+     {".#...", "#%#..", ".#..."}},
     {"FloodFillRoundAnObstacle",
      {"#######", "#.....#", "#.###.#", "#.#.#.#", "#######"},
      [](TEditorDocument& d) { FloodFill(d, 1, 3, ColourAntidote); },
@@ -146,6 +150,11 @@ const TToolCase ToolCases[] = {
      [](TEditorDocument& d) { PlaceLiftLowerStop(d, 2, 1, true); },
      {"......", "..U...", "######"}},
 };
+
+void PrintTo(const TToolCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 class ToolCase : public TDocFixture, public ::testing::WithParamInterface<TToolCase> {};
 
@@ -304,6 +313,11 @@ const TLiftCase LiftCases[] = {
      {"...........", "#####%#####", "#....L....#", "###########"},
      -1},
 };
+
+void PrintTo(const TLiftCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 class LiftOffer : public TDocFixture, public ::testing::WithParamInterface<TLiftCase> {};
 
