@@ -53,14 +53,8 @@ bool NoteChange(TEditStep& Step, int32_t Index, int32_t Length, int32_t Before, 
             return true;
         }
     }
-    if (Step.SpanCount == Step.SpanCapacity) {
-        const int32_t room = Step.SpanCapacity < 16 ? 16 : Step.SpanCapacity * 2;
-        TEditSpan* grown = (TEditSpan*)realloc(Step.Spans, (size_t)room * sizeof(TEditSpan));
-        if (grown == nullptr)
-            return false;
-        Step.Spans = grown;
-        Step.SpanCapacity = room;
-    }
+    if (!RoomForOneMore(Step.Spans, Step.SpanCount, Step.SpanCapacity, 16))
+        return false;
     Step.Spans[Step.SpanCount++] = TEditSpan{Index, Length, Before, After};
     return true;
 }

@@ -6,6 +6,7 @@
 //   EndEdit(doc);                  // one step of undo, if anything changed
 #pragma once
 #include <stdint.h>
+#include <stdlib.h>
 
 #include "editor_document.h"
 
@@ -35,6 +36,24 @@ bool NoteChange(TEditStep& Step, int32_t Index, int32_t Length, int32_t Before, 
 void WriteColour(TEditorDocument& Doc, int32_t Index, int32_t Colour);
 // Counts the start cells of the whole picture again.
 void CountStarts(TEditorDocument& Doc);
+
+// Makes room for one more entry at the end of a list that doubles as it
+// fills, from First entries; false when memory runs out.
+template <typename T>
+bool RoomForOneMore(T*& List, int32_t Count, int32_t& Capacity, int32_t First)
+{
+    if (Count < Capacity)
+        return true;
+    if (Capacity > INT32_MAX / 2)
+        return false;
+    const int32_t room = Capacity < First ? First : Capacity * 2;
+    T* grown = (T*)realloc(List, (size_t)room * sizeof(T));
+    if (grown == nullptr)
+        return false;
+    List = grown;
+    Capacity = room;
+    return true;
+}
 
 // The cell index of column C, row R, and whether they lie inside.
 inline int32_t CellIndex(const TEditorDocument& Doc, int32_t C, int32_t R)

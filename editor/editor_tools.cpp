@@ -178,14 +178,8 @@ struct TFillStack {
 
 static bool PushCell(TFillStack& Stack, int32_t Index)
 {
-    if (Stack.Count == Stack.Capacity) {
-        const int32_t room = Stack.Capacity < 256 ? 256 : Stack.Capacity * 2;
-        int32_t* grown = (int32_t*)realloc(Stack.Cells, (size_t)room * sizeof(int32_t));
-        if (grown == nullptr)
-            return false;
-        Stack.Cells = grown;
-        Stack.Capacity = room;
-    }
+    if (!RoomForOneMore(Stack.Cells, Stack.Count, Stack.Capacity, 256))
+        return false;
     Stack.Cells[Stack.Count++] = Index;
     return true;
 }
