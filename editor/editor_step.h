@@ -55,14 +55,10 @@ bool RoomForOneMore(T*& List, int32_t Count, int32_t& Capacity, int32_t First)
     return true;
 }
 
-// The cell index of column C, row R, and whether they lie inside.
+// The cell index of column C, row R (inside the picture).
 inline int32_t CellIndex(const TEditorDocument& Doc, int32_t C, int32_t R)
 {
     return R * Doc.Image.Width + C;
-}
-inline bool InsideLevel(const TEditorDocument& Doc, int32_t C, int32_t R)
-{
-    return C >= 0 && R >= 0 && C < Doc.Image.Width && R < Doc.Image.Height;
 }
 
 // Forgets every step, done and undone, and the pending one; the picture as
