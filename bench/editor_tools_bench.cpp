@@ -33,25 +33,25 @@ void BM_FloodFill(benchmark::State& State)
         const bool fromTop = c % 4 == 1;
         FillRectangle(doc, c, fromTop ? 1 : 2, c, fromTop ? side - 1 : side, MapLegend[1].Colour);
     }
-    // The cells a fill changes.
+    // The cells a fill changes, and the bytes its step keeps.
+    const int64_t before = HistoryBytes(doc);
     FloodFill(doc, 1, side / 2, Brick);
+    const int64_t stepBytes = HistoryBytes(doc) - before;
     int64_t cells = 0;
     for (int64_t i = 0; i < (int64_t)doc.Image.Width * doc.Image.Height; i++)
         cells += doc.Image.Colours[i] == Brick;
     Undo(doc);
-    int64_t undoBytes = 0;
     for (auto _ : State) {
         if (!FloodFill(doc, 1, side / 2, Brick)) {
             State.SkipWithError("the fill failed");
             break;
         }
         State.PauseTiming();
-        undoBytes = HistoryBytes(doc);
         Undo(doc);
         State.ResumeTiming();
     }
     State.counters["cells"] = (double)cells;
-    State.counters["history_bytes"] = (double)undoBytes;
+    State.counters["step_bytes"] = (double)stepBytes;
     FreeDocument(doc);
 }
 BENCHMARK(BM_FloodFill)->Args({1000, 0})->Args({1000, 1})->Args({4000, 0})->Unit(benchmark::kMillisecond);
