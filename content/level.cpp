@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include "fpu.h"
+#include "level_image.h"
 #include "map_colours.h"
 #include "u_const.h"
 
@@ -20,11 +21,7 @@ char LevelError[LevelErrorSize] = "";
 
 // ---------------------------------------------------------------- the bitmap reader
 
-// A level image is a few hundred cells a side; anything near these limits is
-// a damaged or hostile file, refused before anything is allocated for it.
 enum {
-    MaxBitmapSide = 16384,
-    MaxBitmapCells = 16 * 1024 * 1024,
     FileHeaderSize = 14,
     BI_RGB = 0,
     BI_BITFIELDS = 3,
@@ -99,9 +96,10 @@ static bool ReadBitmapHeader(FILE* File, const char* Path, int64_t FileSize, TBi
     const int64_t rows = height < 0 ? -(int64_t)height : height;
     if (width <= 0 || rows == 0)
         return Refuse(Path, "empty or negative image size");
-    if (width > MaxBitmapSide || rows > MaxBitmapSide || (int64_t)width * rows > MaxBitmapCells) {
+    // Refused before anything is allocated for it.
+    if (width > LevelMaxSide || rows > LevelMaxSide || (int64_t)width * rows > LevelMaxCells) {
         char reason[96];
-        snprintf(reason, sizeof reason, "image too large (at most %d pixels a side and %d in all)", MaxBitmapSide, MaxBitmapCells);
+        snprintf(reason, sizeof reason, "image too large (at most %d pixels a side and %d in all)", LevelMaxSide, LevelMaxCells);
         return Refuse(Path, reason);
     }
 

@@ -3,6 +3,14 @@
 #pragma once
 #include <stdint.h>
 
+// The largest level: the reader refuses a larger picture (a few hundred
+// cells a side is a real level; near these it is a damaged or hostile file),
+// and the editor makes none larger.
+enum {
+    LevelMaxSide = 16384,
+    LevelMaxCells = 16 * 1024 * 1024,
+};
+
 struct TLevelImage {
     int32_t Width, Height;
     // Width * Height colours, row by row from the top row, each red + 256 *

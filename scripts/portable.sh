@@ -12,7 +12,7 @@ PORTABLE="$ROOT/build-portable"
 GENERATOR=(-G Ninja)
 if [ -f "$PORTABLE/CMakeCache.txt" ]; then GENERATOR=(); fi
 cmake -S "$ROOT" -B "$PORTABLE" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIGHTSHAFT_PORTABLE=ON >/dev/null
-cmake --build "$PORTABLE" -j2 --target game_tests kesta_tests frame_tests data_tests
+cmake --build "$PORTABLE" -j2 --target game_tests editor_tests kesta_tests frame_tests data_tests
 cd "$PORTABLE"
 ctest --output-on-failure --timeout 300 -j2 -L 'unit|engine'
 ctest --output-on-failure --timeout 300 -R 'ReferenceTick'
