@@ -107,8 +107,9 @@ static void RunPlaySteps(void)
 }
 
 // The statistics screen counts its first second, so that a key pressed in
-// play's last moments does not leave it; the choice and options screens wait
-// for the frame draw. Neither moves the world.
+// play's last moments does not leave it; the keys of the choice, options and
+// statistics screens are read once a frame, by the screens' rules
+// (screen_rules.cpp). Neither moves the world.
 void GameTick(void)
 {
     // The focus is asked in every state, so that a loss on another screen
