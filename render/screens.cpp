@@ -11,6 +11,7 @@
 #include "gui.h"
 #include "kesta_bind.h"
 #include "keys.h"
+#include "notices.h"
 #include "screen.h"
 #include "scoring.h"
 #include "u_const.h"
@@ -69,6 +70,7 @@ void DrawChoice(void)
         if (Key_Down(KeyDigit0 + i))
             StartPlay(i);
     }
+    DrawChoiceNotice();
     if (GameState == StateChoice && Key_Press(KeyO))
         GameState = StateOptions;
 }

@@ -101,7 +101,7 @@ void ResetGame(void)
     ResetTableHandles();
     ResetAssets();
     GUI_Reset();
-    ForgetRun();
+    ResetRuns();
     ResetProfile();
     GameInitFailed = false;
     ChosenLevel[0] = 0;
