@@ -3,18 +3,25 @@
 // place; how a damaged one is kept aside, what a folder that cannot be
 // written does, the best runs' order, their levels, and how two copies of
 // the game saving at once merge their runs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files.h"
@@ -481,6 +488,295 @@ TEST_F(Profile, AReplayReadsButNeitherWritesNorMovesAnything)
     EXPECT_FALSE(StartRecording(path, name));
     EXPECT_EQ(FilesIn(DataDir), (std::vector<std::string>{"scores.txt"}));
     EXPECT_FALSE(fs::exists(ConfigDir));
+}
+
+// ---------------------------------------------------------------- two copies at once
+
+// A copy of the game: its table and its record of the file, which the
+// profile keeps in globals, swapped in while it acts.
+struct TCopy {
+    TScoreTable Table;
+    TProfileFile File;
+    TScoreRow Filed;                // its last run as it was kept
+    const char* Recording;
+};
+
+void AsCopy(TCopy& Copy, const std::function<void()>& Act)
+{
+    static TScoreTable others;
+    others = Scores;
+    const TProfileFile othersFile = ScoresFile;
+    Scores = Copy.Table;
+    ScoresFile = Copy.File;
+    Act();
+    Copy.Table = Scores;
+    Copy.File = ScoresFile;
+    Scores = others;
+    ScoresFile = othersFile;
+}
+
+enum TStepKind { Load, Keep, Rename, Rubbish, Delete };
+
+struct TStep {
+    char Copy;              // 'A' or 'B'
+    TStepKind Kind;
+    const char* Name;       // Keep: the run's name; Rename: the new name
+    int32_t Points;         // Keep
+    int32_t Rank;           // Keep, Rename: the rank answered
+};
+
+// The runs of difficulty 1 of the shipped level in the file, "name points".
+std::vector<std::string> RunsInFile(const fs::path& File)
+{
+    static TScoreTable read;
+    char why[160];
+    const std::string text = ReadText(File);
+    std::vector<std::string> runs;
+    if (!ParseScores(text.data(), text.size(), read, why, sizeof why))
+        return {"damaged: " + std::string(why)};
+    const TScoreList& list = BestRuns(read, ShippedLevel, 1);
+    for (int32_t i = 0; i < list.Count; i++)
+        runs.push_back(std::string(list.Rows[i].Name) + " " + std::to_string(list.Rows[i].Points));
+    return runs;
+}
+
+TEST_F(Profile, TwoCopiesSavingInAnyOrderLoseNoRunAndNoName)
+{
+    const struct {
+        const char* Name;
+        std::vector<TStep> Steps;
+        std::vector<std::string> Kept;
+    } cases[] = {
+        {"both read at start, the later keeps first",
+         {{'A', Load}, {'B', Load}, {'B', Keep, "b", 500, 0}, {'A', Keep, "a", 400, 1}},
+         {"b 500", "a 400"}},
+        {"both read at start, the earlier keeps first",
+         {{'A', Load}, {'B', Load}, {'A', Keep, "a", 400, 0}, {'B', Keep, "b", 500, 0}},
+         {"b 500", "a 400"}},
+        {"both named after both kept, the names in either order",
+         {{'A', Load}, {'B', Load}, {'A', Keep, "a", 400, 0}, {'B', Keep, "b", 500, 0}, {'B', Rename, "Bob", 0, 0},
+          {'A', Rename, "Ann", 0, 1}},
+         {"Bob 500", "Ann 400"}},
+        {"a name given after the other kept a better run",
+         {{'A', Load}, {'B', Load}, {'A', Keep, "a", 400, 0}, {'B', Keep, "b", 500, 0}, {'A', Rename, "Ann", 0, 1}},
+         {"b 500", "Ann 400"}},
+        {"the same name and points: each copy names its own",
+         {{'A', Load}, {'B', Load}, {'A', Keep, "p", 300, 0}, {'B', Keep, "p", 300, 1}, {'B', Rename, "Bob", 0, 1}},
+         {"p 300", "Bob 300"}},
+        {"a run the other pushed out before it was named",
+         {{'A', Load}, {'A', Keep, "a", 5, 0}, {'B', Load},
+          {'B', Keep, "b", 90, 0}, {'B', Keep, "b", 91, 0}, {'B', Keep, "b", 92, 0}, {'B', Keep, "b", 93, 0},
+          {'B', Keep, "b", 94, 0}, {'B', Keep, "b", 95, 0}, {'B', Keep, "b", 96, 0}, {'B', Keep, "b", 97, 0},
+          {'B', Keep, "b", 98, 0}, {'B', Keep, "b", 99, 0}, {'A', Rename, "Ann", 0, -1}},
+         {"b 99", "b 98", "b 97", "b 96", "b 95", "b 94", "b 93", "b 92", "b 91", "b 90"}},
+        {"the file deleted by hand in between",
+         {{'A', Load}, {'B', Load}, {'A', Keep, "a", 400, 0}, {'A', Delete}, {'B', Keep, "b", 300, 0}},
+         {"b 300"}},
+        {"the file damaged in between: kept aside, the run kept anew",
+         {{'A', Load}, {'B', Load}, {'B', Keep, "b", 300, 0}, {'A', Rubbish}, {'A', Keep, "a", 400, 0}},
+         {"a 400"}},
+    };
+    static TCopy a, b;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Folder.Path / "data");
+        ResetProfile();
+        for (TCopy* copy : {&a, &b}) {
+            ClearScores(copy->Table);
+            copy->File = ScoresFile;
+            copy->Filed = {};
+        }
+        a.Recording = "2024-05-01_10-00-00.demo";
+        b.Recording = "2024-05-01_10-00-00_2.demo";
+        testing::internal::CaptureStderr();
+        for (const TStep& step : c.Steps) {
+            TCopy& copy = step.Copy == 'A' ? a : b;
+            AsCopy(copy, [&] {
+                bool kept = false;
+                switch (step.Kind) {
+                case Load: LoadScores(); break;
+                case Keep:
+                    copy.Filed = ARun(step.Name, step.Points, "2024-05-01", copy.Recording);
+                    EXPECT_EQ(KeepScore(ShippedLevel, 1, copy.Filed, &kept), step.Rank) << step.Copy << step.Points;
+                    EXPECT_TRUE(kept);
+                    break;
+                case Rename: {
+                    TName name;
+                    TidyName(step.Name, name);
+                    EXPECT_EQ(KeepScoreName(ShippedLevel, 1, copy.Filed, name, &kept), step.Rank) << step.Name;
+                    memcpy(copy.Filed.Name, name, sizeof name);
+                    break;
+                }
+                case Rubbish: WriteFile((DataDir / "scores.txt").string(), "rubbish\n"); break;
+                case Delete: fs::remove(DataDir / "scores.txt"); break;
+                }
+            });
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(RunsInFile(DataDir / "scores.txt"), c.Kept);
+        // What each copy shows is the file as its last change left it.
+        AsCopy(c.Steps.back().Copy == 'A' ? a : b, [&] {
+            EXPECT_EQ(BestRuns(Scores, ShippedLevel, 1).Count, (int32_t)c.Kept.size());
+        });
+    }
+}
+
+TEST_F(Profile, AChangeWaitsWhileAnotherCopyHoldsTheFolderButNotForEver)
+{
+    LoadBoth();
+    fs::create_directories(DataDir);
+    const int held = open(DataDir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    bool kept = false;
+    std::thread other([&] { KeepScore(ShippedLevel, 1, ARun("Ann", 5), &kept); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(DataDir / "scores.txt")) << "written while the other copy held the folder";
+    flock(held, LOCK_UN);
+    other.join();
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(RunsInFile(DataDir / "scores.txt"), (std::vector<std::string>{"Ann 5"}));
+
+    // A copy stopped while it holds the folder: the change goes on after a
+    // while, with one line.
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    testing::internal::CaptureStderr();
+    KeepScore(ShippedLevel, 1, ARun("Bob", 6), &kept);
+    const std::string said = testing::internal::GetCapturedStderr();
+    close(held);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(LineCount(said), 1u) << said;
+    EXPECT_NE(said.find("another copy of the game has held the folder '" + DataDir.string() + "'"), std::string::npos)
+        << said;
+    EXPECT_EQ(RunsInFile(DataDir / "scores.txt"), (std::vector<std::string>{"Bob 6", "Ann 5"}));
+}
+
+// ---------------------------------------------------------------- recordings
+
+// The name a recording started at When gets, without its suffix.
+std::string StampOf(time_t When)
+{
+    struct tm local = {};
+    localtime_r(&When, &local);
+    char out[32];
+    strftime(out, sizeof out, "%Y-%m-%d_%H-%M-%S", &local);
+    return out;
+}
+
+ino_t InodeOf(const fs::path& Path)
+{
+    struct stat st = {};
+    return stat(Path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(Profile, EveryGameIsRecordedUnderANameOfItsOwnAndLastDemoNamesTheLatest)
+{
+    // A last.demo from before games were kept by their time.
+    WriteFile((DataDir / "last.demo").string(), "an older game");
+    struct tm then = {};
+    then.tm_year = 2020 - 1900, then.tm_mon = 1, then.tm_mday = 3, then.tm_hour = 4, then.tm_min = 5, then.tm_sec = 6;
+    then.tm_isdst = -1;
+    const struct timeval times[2] = {{mktime(&then), 0}, {mktime(&then), 0}};
+    ASSERT_EQ(utimes((DataDir / "last.demo").c_str(), times), 0);
+    // This second's first name is taken (and the next second's, should the
+    // clock tick on meanwhile): another copy started in the same second.
+    const time_t now = time(nullptr);
+    for (const time_t t : {now, now + 1})
+        WriteFile((DataDir / (StampOf(t) + ".demo")).string(), "another copy's game");
+
+    char path[PATH_MAX], name[RecordingNameLength + 1];
+    ASSERT_TRUE(StartRecording(path, name));
+    const std::string first = name;
+    EXPECT_TRUE(first == StampOf(now) + "_2.demo" || first == StampOf(now + 1) + "_2.demo") << first;
+    EXPECT_EQ(path, (DataDir / first).string());
+    EXPECT_EQ(ReadText(path), "");
+    EXPECT_EQ(InodeOf(DataDir / "last.demo"), InodeOf(path));
+    EXPECT_EQ(ReadText(DataDir / "2020-02-03_04-05-06.demo"), "an older game") << "kept under its own time";
+
+    // Another copy at once: a name of its own, and last.demo follows it.
+    ASSERT_TRUE(StartRecording(path, name));
+    EXPECT_NE(std::string(name), first);
+    EXPECT_TRUE(IsRecordingName(name, strlen(name)));
+    EXPECT_EQ(InodeOf(DataDir / "last.demo"), InodeOf(path));
+    EXPECT_TRUE(fs::exists(DataDir / first));
+    for (const std::string& f : FilesIn(DataDir))
+        EXPECT_EQ(f.find("last.demo."), std::string::npos) << "a temporary name left: " << f;
+    ReleaseRecording();
+}
+
+TEST_F(Profile, OldRecordingsGoButThoseOfBestRunsAndOfRunningCopiesStay)
+{
+    // Thirty games of one minute, two more in its last second.
+    std::vector<std::string> all;
+    for (int i = 0; i < 30; i++) {
+        char n[64];
+        snprintf(n, sizeof n, "2024-01-01_00-00-%02d.demo", i);
+        all.push_back(n);
+    }
+    all.push_back("2024-01-01_00-00-29_2.demo");
+    all.push_back("2024-01-01_00-00-29_10.demo");
+    for (const std::string& n : all)
+        WriteFile((DataDir / n).string(), "game");
+    for (const char* other : {"mine.demo", "last.demo", "notes.txt", "2024-01-01_00-00-00_01.demo"})
+        WriteFile((DataDir / other).string(), "the player's");
+    // A best run's game, and one another copy is still writing.
+    LoadBoth();
+    bool kept = false;
+    KeepScore(Own("/m/a.bmp", 1), 2, ARun("Ann", 5, "2024-01-01", "2024-01-01_00-00-03.demo"), &kept);
+    ASSERT_TRUE(kept);
+    const int writing = open((DataDir / "2024-01-01_00-00-05.demo").c_str(), O_RDONLY);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(flock(writing, LOCK_SH), 0);
+
+    // The 20 latest (the two of the last second first) stay.
+    EXPECT_EQ(PruneRecordings(), 10);
+    close(writing);
+    std::vector<std::string> expected = {"2024-01-01_00-00-00_01.demo", "2024-01-01_00-00-03.demo",
+                                         "2024-01-01_00-00-05.demo"};
+    for (int i = 12; i < 30; i++)
+        expected.push_back(all[i]);
+    expected.insert(expected.end(), {all[30], all[31], "last.demo", "mine.demo", "notes.txt", "scores.txt"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesIn(DataDir), expected);
+
+    // While the best runs cannot be read, no recording is known to be free.
+    WriteFile((DataDir / "2023-01-01_00-00-00.demo").string(), "game");
+    WriteFile((DataDir / "scores.txt").string(), "rubbish\n");
+    EXPECT_EQ(PruneRecordings(), 0);
+    // Nor in a replay, which changes nothing.
+    fs::remove(DataDir / "scores.txt");
+    ProfileReadOnly = true;
+    EXPECT_EQ(PruneRecordings(), 0);
+    ProfileReadOnly = false;
+    // The best run gone, its game goes too, and so does the one no copy writes now.
+    EXPECT_EQ(PruneRecordings(), 3);
+    EXPECT_FALSE(fs::exists(DataDir / "2023-01-01_00-00-00.demo"));
+    EXPECT_FALSE(fs::exists(DataDir / "2024-01-01_00-00-03.demo"));
+}
+
+TEST(Recordings, OnlyTheNamesTheGameGivesAreRecordingsOfItsGames)
+{
+    const struct {
+        const char* Name;
+        bool Is;
+    } cases[] = {
+        {"2024-05-01_21-04-13.demo", true},
+        {"2024-05-01_21-04-13_2.demo", true},
+        {"2024-05-01_21-04-13_9999.demo", true},
+        {"2024-05-01_21-04-13_1.demo", false},
+        {"2024-05-01_21-04-13_02.demo", false},
+        {"2024-05-01_21-04-13_10000.demo", false},
+        {"2024-05-01_21-04-13_.demo", false},
+        {"2024-05-01 21-04-13.demo", false},
+        {"2024-05-01_21-04-1x.demo", false},
+        {"2024-05-01_21-04-13.dem", false},
+        {"2024-05-01_21-04-13.demo.bad", false},
+        {"last.demo", false},
+        {"../2024-05-01_21-04-13.demo", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsRecordingName(c.Name, strlen(c.Name)), c.Is) << c.Name;
 }
 
 TEST(BestRuns, TheTenBestOfEachLevelAndDifficultyBestFirstAndTiesAfterTheOlder)
