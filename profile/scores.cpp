@@ -403,7 +403,16 @@ static int32_t PutRun(TScoreTable& Table)
 
 static int32_t NameRun(TScoreTable& Table)
 {
-    return RenameScore(Table, ChangedLevel, ChangedDifficulty, ChangedRun, ChangedName);
+    const int32_t rank = RenameScore(Table, ChangedLevel, ChangedDifficulty, ChangedRun, ChangedName);
+    if (rank >= 0)
+        return rank;
+    // Not in the file: it could not be written when the run was kept, or
+    // the file was replaced since. The run goes in under its name, if it
+    // still makes the table.
+    static TScoreRow named;
+    named = ChangedRun;
+    memcpy(named.Name, ChangedName, sizeof named.Name);
+    return FileScore(Table, ChangedLevel, ChangedDifficulty, named);
 }
 
 // Reads the file again under the folder's lock, makes the change to what it

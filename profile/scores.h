@@ -123,6 +123,7 @@ void LoadScores(void);
 // cannot be read or written, or in a replay, only Scores takes it.
 int32_t KeepScore(const TLevelKey& Level, int32_t Difficulty, const TScoreRow& Row, bool* Kept);
 // The same for the name of a run kept before: the run as it was filed gets
-// the Name, and its rank now is answered (-1 when it has left the table).
+// the Name (it is put in under it when the file lacks it), and its rank now
+// is answered (-1 when it is not among the best).
 int32_t KeepScoreName(const TLevelKey& Level, int32_t Difficulty, const TScoreRow& Filed, const TName Name,
                       bool* Kept);

@@ -518,11 +518,11 @@ void AsCopy(TCopy& Copy, const std::function<void()>& Act)
 enum TStepKind { Load, Keep, Rename, Rubbish, Delete };
 
 struct TStep {
-    char Copy;              // 'A' or 'B'
+    char Copy;                      // 'A' or 'B'
     TStepKind Kind;
-    const char* Name;       // Keep: the run's name; Rename: the new name
-    int32_t Points;         // Keep
-    int32_t Rank;           // Keep, Rename: the rank answered
+    const char* Name = nullptr;     // Keep: the run's name; Rename: the new name
+    int32_t Points = 0;             // Keep
+    int32_t Rank = 0;               // Keep, Rename: the rank answered
 };
 
 // The runs of difficulty 1 of the shipped level in the file, "name points".
@@ -569,6 +569,9 @@ TEST_F(Profile, TwoCopiesSavingInAnyOrderLoseNoRunAndNoName)
           {'B', Keep, "b", 94, 0}, {'B', Keep, "b", 95, 0}, {'B', Keep, "b", 96, 0}, {'B', Keep, "b", 97, 0},
           {'B', Keep, "b", 98, 0}, {'B', Keep, "b", 99, 0}, {'A', Rename, "Ann", 0, -1}},
          {"b 99", "b 98", "b 97", "b 96", "b 95", "b 94", "b 93", "b 92", "b 91", "b 90"}},
+        {"named after the file lost the run (it could not be written, or was replaced)",
+         {{'A', Load}, {'A', Keep, "a", 400, 0}, {'A', Delete}, {'A', Rename, "Ann", 0, 0}},
+         {"Ann 400"}},
         {"the file deleted by hand in between",
          {{'A', Load}, {'B', Load}, {'A', Keep, "a", 400, 0}, {'A', Delete}, {'B', Keep, "b", 300, 0}},
          {"b 300"}},
