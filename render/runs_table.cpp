@@ -9,6 +9,7 @@
 #include "gui.h"
 #include "kesta_bind.h"
 #include "notices.h"
+#include "scores.h"
 #include "screen.h"
 #include "screens.h"
 #include "settings.h"
