@@ -1,6 +1,7 @@
-// The best runs reader on any bytes: what it takes holds at most ten runs a
-// difficulty, best first, and written out and read again it is the same
-// table, in the same bytes.
+// The best runs reader on any bytes, of either format: what it takes holds
+// at most ScoreLevels levels, each once, and at most ten runs a level and
+// difficulty, best first; written out and read again it is the same table,
+// in the same bytes.
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,19 +11,44 @@
 static bool SameRow(const TScoreRow& A, const TScoreRow& B)
 {
     return strcmp(A.Name, B.Name) == 0 && A.Points == B.Points && A.Level == B.Level && A.Kills == B.Kills &&
-           A.Accuracy == B.Accuracy && strcmp(A.Date, B.Date) == 0;
+           A.Accuracy == B.Accuracy && strcmp(A.Date, B.Date) == 0 && strcmp(A.Recording, B.Recording) == 0;
 }
 
 static bool SameTable(const TScoreTable& A, const TScoreTable& B)
 {
-    for (int32_t d = 0; d < ScoreDifficulties; d++) {
-        if (A.Count[d] != B.Count[d])
+    if (A.LevelCount != B.LevelCount)
+        return false;
+    for (int32_t l = 0; l < A.LevelCount; l++) {
+        if (!SameLevel(A.Levels[l].Level, B.Levels[l].Level))
             return false;
-        for (int32_t i = 0; i < A.Count[d]; i++)
-            if (!SameRow(A.Rows[d][i], B.Rows[d][i]))
+        for (int32_t d = 0; d < ScoreDifficulties; d++) {
+            const TScoreList &a = A.Levels[l].Runs[d], &b = B.Levels[l].Runs[d];
+            if (a.Count != b.Count)
                 return false;
+            for (int32_t i = 0; i < a.Count; i++)
+                if (!SameRow(a.Rows[i], b.Rows[i]))
+                    return false;
+        }
     }
     return true;
+}
+
+static void CheckShape(const TScoreTable& Table)
+{
+    if (Table.LevelCount < 0 || Table.LevelCount > ScoreLevels)
+        abort();
+    for (int32_t l = 0; l < Table.LevelCount; l++) {
+        for (int32_t k = 0; k < l; k++)
+            if (SameLevel(Table.Levels[k].Level, Table.Levels[l].Level))
+                abort();
+        for (const TScoreList& list : Table.Levels[l].Runs) {
+            if (list.Count < 0 || list.Count > ScoreRows)
+                abort();
+            for (int32_t i = 1; i < list.Count; i++)
+                if (list.Rows[i].Points > list.Rows[i - 1].Points)
+                    abort();
+        }
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
@@ -34,13 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             abort();    // a refusal always says why
         return 0;
     }
-    for (int32_t d = 0; d < ScoreDifficulties; d++) {
-        if (read.Count[d] < 0 || read.Count[d] > ScoreRows)
-            abort();
-        for (int32_t i = 1; i < read.Count[d]; i++)
-            if (read.Rows[d][i].Points > read.Rows[d][i - 1].Points)
-                abort();
-    }
+    CheckShape(read);
     static char text[ScoresTextCapacity], again[ScoresTextCapacity];
     const size_t length = FormatScores(read, text, sizeof text);
     if (length == 0 || !ParseScores(text, length, back, why, sizeof why) || !SameTable(back, read))

@@ -6,10 +6,12 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "cp1251.h"
+#include "recordings.h"
 #include "scores.h"
 #include "settings.h"
 
@@ -25,11 +27,17 @@ void ResetProfileWarnings(void)
 
 void ResetProfile(void)
 {
-    SettingsFile.Path[0] = ScoresFile.Path[0] = 0;
-    SettingsFile.Writable = ScoresFile.Writable = false;
+    TProfileFile* const files[] = {&SettingsFile, &ScoresFile};
+    for (TProfileFile* file : files) {
+        file->Path[0] = file->KeptAs[0] = 0;
+        file->Writable = false;
+        file->Trouble = TroubleNone;
+        file->WriteError = 0;
+    }
     Settings = DefaultSettings;
-    Scores = TScoreTable{};
+    ClearScores(Scores);
     ProfileReadOnly = false;
+    ReleaseRecording();
     ResetProfileWarnings();
 }
 
@@ -77,23 +85,73 @@ bool MakeProfileFolder(TProfileFolder Folder)
     return ProfileFolder(Folder, folder, sizeof folder) && MakeFolders(folder);
 }
 
+// ---------------------------------------------------------------- locks
+
+enum { LockStepMs = 10 };
+
+int LockProfileFolder(TProfileFolder Folder)
+{
+    char folder[PATH_MAX];
+    if (!ProfileFolder(Folder, folder, sizeof folder))
+        return -1;
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    for (int32_t waited = 0; flock(fd, LOCK_EX | LOCK_NB) != 0; waited += LockStepMs) {
+        // A file system without locks: as it was before there were any.
+        if (errno != EWOULDBLOCK)
+            break;
+        // A copy stopped while it held the lock would hold every other one
+        // for ever; what it was writing is lost at worst, never this copy's.
+        if (waited >= LockWaitMs) {
+            fprintf(stderr, "nightshaft: another copy of the game has held the folder '%s' for %d s; going on without "
+                            "waiting for it\n",
+                    folder, LockWaitMs / 1000);
+            break;
+        }
+        usleep(LockStepMs * 1000);
+    }
+    return fd;
+}
+
+void UnlockProfileFolder(int Lock)
+{
+    if (Lock >= 0)
+        close(Lock);
+}
+
 // ---------------------------------------------------------------- reading
 
-TReadResult ReadProfileFile(TProfileFile& File, char* Buffer, size_t Capacity, size_t* Length)
+enum TRawRead { RawMissing, RawOk, RawUnreadable, RawNotOrdinary, RawTooLarge };
+
+// The file whole, or why not (Error: the errno when unreadable). Anything but
+// an ordinary file is refused before it is opened, and opened without
+// waiting, so that a pipe or a device put in its place never holds the game.
+static TRawRead ReadRaw(const char* Path, char* Buffer, size_t Capacity, size_t* Length, int* Error)
 {
     *Length = 0;
+    *Error = 0;
     Buffer[0] = 0;
-    File.Writable = ProfilePath(File.Folder, File.Name, File.Path, sizeof File.Path);
-    if (!File.Writable) {
-        File.Path[0] = 0;
-        return ReadMissing;
+    struct stat st;
+    if (stat(Path, &st) != 0) {
+        *Error = errno;
+        return errno == ENOENT || errno == ENOTDIR ? RawMissing : RawUnreadable;
     }
-    const int fd = open(File.Path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
-        return ReadMissing;
+    if (!S_ISREG(st.st_mode))
+        return RawNotOrdinary;
+    const int fd = open(Path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *Error = errno;
+        return errno == ENOENT || errno == ENOTDIR ? RawMissing : RawUnreadable;
+    }
+    // Swapped for something else between the look and the open.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return RawNotOrdinary;
+    }
     size_t used = 0;
     ssize_t n = 0;
-    while (fd >= 0 && used < Capacity - 1 && (n = read(fd, Buffer + used, Capacity - 1 - used)) != 0) {
+    while (used < Capacity - 1 && (n = read(fd, Buffer + used, Capacity - 1 - used)) != 0) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -102,23 +160,61 @@ TReadResult ReadProfileFile(TProfileFile& File, char* Buffer, size_t Capacity, s
     }
     // One byte more than there is room for tells a file too large to be ours.
     char extra = 0;
-    const bool tooLarge = fd >= 0 && n >= 0 && used == Capacity - 1 && read(fd, &extra, 1) == 1;
-    const int error = fd < 0 || n < 0 ? errno : 0;
-    if (fd >= 0)
-        close(fd);
+    const bool tooLarge = n >= 0 && used == Capacity - 1 && read(fd, &extra, 1) == 1;
+    *Error = n < 0 ? errno : 0;
+    close(fd);
     Buffer[used] = 0;
-    if (error != 0) {
-        fprintf(stderr, "nightshaft: cannot read the %s file '%s' (%s); using the defaults and leaving it as it is\n",
+    if (*Error != 0)
+        return RawUnreadable;
+    if (tooLarge)
+        return RawTooLarge;
+    *Length = used;
+    // Empty, as a crash or a full disk can leave a file: it holds nothing to lose.
+    return used == 0 ? RawMissing : RawOk;
+}
+
+static const char* const NotOrdinary = "it is no ordinary file, but a pipe, a device or a folder";
+static const char* const TooLarge = "it is far too large";
+
+TReadResult ReadFileQuietly(const char* Path, char* Buffer, size_t Capacity, size_t* Length, char* Why, size_t WhySize)
+{
+    int error = 0;
+    switch (ReadRaw(Path, Buffer, Capacity, Length, &error)) {
+    case RawMissing: return ReadMissing;
+    case RawOk: return ReadOk;
+    case RawUnreadable: snprintf(Why, WhySize, "%s", strerror(error)); break;
+    case RawNotOrdinary: snprintf(Why, WhySize, "%s", NotOrdinary); break;
+    case RawTooLarge: snprintf(Why, WhySize, "%s", TooLarge); break;
+    }
+    return ReadRefused;
+}
+
+TReadResult ReadProfileFile(TProfileFile& File, char* Buffer, size_t Capacity, size_t* Length)
+{
+    *Length = 0;
+    Buffer[0] = 0;
+    File.Writable = ProfilePath(File.Folder, File.Name, File.Path, sizeof File.Path);
+    if (!File.Writable) {
+        File.Path[0] = 0;
+        fprintf(stderr, "nightshaft: the %s are not saved: there is no folder for them (neither %s nor HOME names one)\n", File.What,
+                File.Folder == FolderData ? "XDG_DATA_HOME" : "XDG_CONFIG_HOME");
+        return ReadMissing;
+    }
+    int error = 0;
+    switch (ReadRaw(File.Path, Buffer, Capacity, Length, &error)) {
+    case RawMissing: return ReadMissing;
+    case RawOk: return ReadOk;
+    case RawUnreadable:
+        fprintf(stderr, "nightshaft: the %s cannot be read from '%s' (%s); the file is left as it is, and the game "
+                        "goes on without them\n",
                 File.What, File.Path, strerror(error));
         File.Writable = false;
+        File.Trouble = TroubleUnreadable;
         return ReadRefused;
+    case RawNotOrdinary: SetAsideDamaged(File, NotOrdinary); return ReadRefused;
+    case RawTooLarge: SetAsideDamaged(File, TooLarge); return ReadRefused;
     }
-    if (tooLarge) {
-        SetAsideDamaged(File, "it is far too large to be one");
-        return ReadRefused;
-    }
-    *Length = used;
-    return ReadOk;
+    return ReadRefused;
 }
 
 // Moves Path to Bad unless Bad exists: a link, then the old name goes; on a
@@ -139,8 +235,10 @@ enum { MostBadCopies = 1000 };
 void SetAsideDamaged(TProfileFile& File, const char* Why)
 {
     File.Writable = false;
+    File.Trouble = TroubleLeftDamaged;
     if (ProfileReadOnly) {
-        fprintf(stderr, "nightshaft: the %s file '%s' is damaged (%s); using the defaults\n", File.What, File.Path, Why);
+        fprintf(stderr, "nightshaft: the %s in '%s' are damaged (%s); the replay goes on without them\n", File.What,
+                File.Path, Why);
         return;
     }
     char bad[PATH_MAX + 16];
@@ -153,13 +251,16 @@ void SetAsideDamaged(TProfileFile& File, const char* Why)
         error = KeepUnder(File.Path, bad);
     }
     if (error != 0) {
-        fprintf(stderr, "nightshaft: the %s file '%s' is damaged (%s); using the defaults, and leaving it as it is "
-                        "since it cannot be kept aside (%s)\n",
+        fprintf(stderr, "nightshaft: the %s in '%s' are damaged (%s); the file is left as it is, since it cannot be "
+                        "kept aside (%s), and the game goes on without them\n",
                 File.What, File.Path, Why, strerror(error));
         return;
     }
-    fprintf(stderr, "nightshaft: the %s file '%s' is damaged (%s); using the defaults, and keeping it as '%s'\n",
+    fprintf(stderr, "nightshaft: the %s in '%s' were damaged (%s); the file is kept as '%s', and the game goes on "
+                    "without them\n",
             File.What, File.Path, Why, bad);
+    snprintf(File.KeptAs, sizeof File.KeptAs, "%s", bad);
+    File.Trouble = TroubleKeptAside;
     File.Writable = true;
 }
 
@@ -211,17 +312,33 @@ static int WriteAndRename(const char* Path, const char* Bytes, size_t Length)
     return 0;
 }
 
+bool RefusesWriting(int Error)
+{
+    return Error == EACCES || Error == EPERM || Error == EROFS;
+}
+
+void FolderOf(const TProfileFile& File, char* Out, size_t Size)
+{
+    if (!ProfileFolder(File.Folder, Out, Size))
+        snprintf(Out, Size, "%s", File.Path);
+}
+
 bool WriteProfileFile(TProfileFile& File, const char* Bytes, size_t Length)
 {
     if (ProfileReadOnly || File.Path[0] == 0 || !File.Writable)
         return false;
     MakeProfileFolder(File.Folder);
     const int error = WriteAndRename(File.Path, Bytes, Length);
+    File.WriteError = error;
     if (error == 0)
         return true;
-    if (!WarnedFolder[File.Folder])
-        fprintf(stderr, "nightshaft: cannot write the %s file '%s' (%s); the game goes on without keeping it\n",
-                File.What, File.Path, strerror(error));
+    if (!WarnedFolder[File.Folder]) {
+        char folder[PATH_MAX];
+        FolderOf(File, folder, sizeof folder);
+        fprintf(stderr, RefusesWriting(error) ? "nightshaft: the %s are not saved: the folder '%s' cannot be written (%s)\n"
+                                              : "nightshaft: the %s are not saved: writing into the folder '%s' failed (%s)\n",
+                File.What, folder, strerror(error));
+    }
     WarnedFolder[File.Folder] = true;
     return false;
 }
@@ -247,20 +364,31 @@ bool NextLine(TLineReader& Reader, const char** Line, size_t* Length, bool* Cut)
     return true;
 }
 
-bool ReadHeader(TLineReader& Reader, const char* Text, size_t Length, const char* Header, const char* File, char* Why,
-                size_t WhySize)
+int32_t ReadHeaders(TLineReader& Reader, const char* Text, size_t Length, const char* const* Headers, int32_t Count,
+                    const char* File, char* Why, size_t WhySize)
 {
     Reader = {Text, Text + Length, 0};
     const char* line = nullptr;
     size_t n = 0;
     bool cut = false;
-    if (memchr(Text, 0, Length) != nullptr)
-        return RefuseText(Why, WhySize, 0, "it holds zero bytes: it is no text");
-    if (NextLine(Reader, &line, &n, &cut) && n == strlen(Header) && memcmp(line, Header, n) == 0)
-        return true;
+    if (memchr(Text, 0, Length) != nullptr) {
+        RefuseText(Why, WhySize, 0, "it holds binary data, not text");
+        return -1;
+    }
+    if (NextLine(Reader, &line, &n, &cut))
+        for (int32_t i = 0; i < Count; i++)
+            if (n == strlen(Headers[i]) && memcmp(line, Headers[i], n) == 0)
+                return i;
     char what[96];
     snprintf(what, sizeof what, "it is no %s file of this game", File);
-    return RefuseText(Why, WhySize, 0, cut ? "it is cut short" : what);
+    RefuseText(Why, WhySize, 0, cut ? "it is cut short" : what);
+    return -1;
+}
+
+bool ReadHeader(TLineReader& Reader, const char* Text, size_t Length, const char* Header, const char* File, char* Why,
+                size_t WhySize)
+{
+    return ReadHeaders(Reader, Text, Length, &Header, 1, File, Why, WhySize) == 0;
 }
 
 bool RefuseText(char* Why, size_t WhySize, int32_t Line, const char* What)
@@ -270,6 +398,23 @@ bool RefuseText(char* Why, size_t WhySize, int32_t Line, const char* What)
     else
         snprintf(Why, WhySize, "%s", What);
     return false;
+}
+
+bool SplitFields(const char* Line, size_t Length, const char** Fields, size_t* Lengths, int32_t Count)
+{
+    int32_t n = 0;
+    const char* start = Line;
+    for (const char* p = Line; p <= Line + Length; p++) {
+        if (p < Line + Length && *p != '\t')
+            continue;
+        if (n == Count)
+            return false;
+        Fields[n] = start;
+        Lengths[n] = (size_t)(p - start);
+        n++;
+        start = p + 1;
+    }
+    return n == Count;
 }
 
 bool ParseNumber(const char* Text, size_t Length, int32_t Max, int32_t* Out)
@@ -315,8 +460,7 @@ bool TidyName(const char* Text, TName Out)
     return length > 0;
 }
 
-// One code point of well-formed UTF-8 (no overlong form, no surrogate).
-static bool DecodeUtf8(const uint8_t* Text, size_t Length, size_t* Pos, uint32_t* CodePoint)
+bool DecodeUtf8(const uint8_t* Text, size_t Length, size_t* Pos, uint32_t* CodePoint)
 {
     const uint8_t b0 = Text[*Pos];
     const int extra = b0 < 0x80 ? 0 : (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;

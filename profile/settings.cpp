@@ -9,7 +9,7 @@
 const TSettings DefaultSettings = {VolumeMax, VolumeMax, false, "\xC8\xE3\xF0\xEE\xEA"};
 
 TSettings Settings = DefaultSettings;
-TProfileFile SettingsFile = {FolderConfig, "settings.ini", "settings", "", false};
+TProfileFile SettingsFile = {FolderConfig, "settings.ini", "settings", "", false, TroubleNone, "", 0};
 
 static const char* const Header = "nightshaft-settings 1";
 // What was last read or written: a change from it is written.

@@ -1,13 +1,15 @@
 // Under the game-over statistics: the field for the run's name, and the
-// table of the best runs of its difficulty; beside the difficulty choice,
-// the best run of each.
+// table of the best runs of its level and difficulty; beside the difficulty
+// choice, the best run of each.
 #include <stdio.h>
 #include <string.h>
 
 #include "actions.h"
+#include "best_runs.h"
 #include "cp1251.h"
 #include "gui.h"
 #include "kesta_bind.h"
+#include "notices.h"
 #include "scores.h"
 #include "screen.h"
 #include "screens.h"
@@ -89,8 +91,9 @@ void DrawBestRuns(int32_t Difficulty, int32_t Marked)
     snprintf(line, sizeof line, "    %-16s %7s %3s %5s %5s %s", CP1251("Имя"), CP1251("Очки"), CP1251("Ур."),
              CP1251("Убито"), CP1251("Точн."), CP1251("Дата"));
     GUI_DrawText(line, false, x, TableY, 255);
-    for (int32_t i = 0; i < Scores.Count[Difficulty - 1]; i++) {
-        const TScoreRow& r = Scores.Rows[Difficulty - 1][i];
+    const TScoreList& runs = LevelRuns(Difficulty);
+    for (int32_t i = 0; i < runs.Count; i++) {
+        const TScoreRow& r = runs.Rows[i];
         const float y = (float)(TableY + GUI_GlyphHeight * (i + 1) + 2);
         if (i == Marked)
             Pr2D_Rect(x - 2, y + 3, (float)(TableWidth + 4), GUI_GlyphHeight + 1, MarkColour,
@@ -99,13 +102,15 @@ void DrawBestRuns(int32_t Difficulty, int32_t Marked)
                  (int)r.Level, (int)r.Kills, (int)r.Accuracy, r.Date);
         GUI_DrawText(line, false, x, y, 255);
     }
+    DrawRunsTableNotice();
 }
 
 void DrawBestBeside(int32_t Difficulty, float X, float Y)
 {
-    const TScoreRow* best = BestScore(Scores, Difficulty);
-    if (best == nullptr)
+    const TScoreList& runs = LevelRuns(Difficulty);
+    if (runs.Count == 0)
         return;
+    const TScoreRow* best = &runs.Rows[0];
     char text[96];
     snprintf(text, sizeof text, "%s%s\r%s%d", CP1251("Рекорд: "), best->Name, CP1251("очки: "), (int)best->Points);
     GUI_DrawText(text, false, X, Y, 255);

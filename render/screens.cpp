@@ -8,6 +8,7 @@
 #include "fpu.h"
 #include "gui.h"
 #include "kesta_bind.h"
+#include "notices.h"
 #include "screen.h"
 #include "scoring.h"
 #include "u_const.h"
@@ -63,6 +64,7 @@ void DrawChoice(void)
         Text_Draw(GameFont, 334, y + 32, prompt, TitleScale, 0, 255, PromptColour);
         DrawBestBeside(i, BestBesideX, y);
     }
+    DrawChoiceNotice();
 }
 
 static void DrawStatistics(void)

@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include "kesta_bind.h"
-#include "scores.h"
 #include "scoring.h"
 #include "settings.h"
 #include "u_const.h"
@@ -11,20 +10,46 @@
 
 static_assert((int32_t)ScoreDifficulties == (int32_t)DifficultyCount, "a table of best runs for each difficulty");
 
+static TLevelKey RunLevel = ShippedLevel;
+static char RunRecording[RecordingNameLength + 1] = "";
 static int32_t Rank = -1;
+static bool Kept = false;
+// The run as it went into the table: a rename finds it by it.
+static TScoreRow Filed;
+
+void SetRunLevel(const char* Path, uint32_t Crc)
+{
+    if (Path == nullptr || Path[0] == 0)
+        RunLevel = ShippedLevel;
+    else
+        LevelKeyOf(Path, Crc, RunLevel);
+}
+
+void SetRunRecording(const char* Name)
+{
+    const size_t n = strlen(Name);
+    if (!IsRecordingName(Name, n))
+        RunRecording[0] = 0;
+    else
+        memcpy(RunRecording, Name, n + 1);
+}
+
+const TScoreList& LevelRuns(int32_t Difficulty)
+{
+    return BestRuns(Scores, RunLevel, Difficulty);
+}
 
 void FileRun(void)
 {
-    TScoreRow row = {};
-    memcpy(row.Name, Settings.Name, sizeof row.Name);
-    row.Points = Stats.RunScore;
-    row.Level = Player.Level;
-    row.Kills = Stats.ZombiesKilled;
-    row.Accuracy = RunAccuracy();
-    Today(row.Date);
-    Rank = InsertScore(Scores, Player.Difficulty, row);
-    if (Rank >= 0)
-        SaveScores();
+    Filed = TScoreRow{};
+    memcpy(Filed.Name, Settings.Name, sizeof Filed.Name);
+    Filed.Points = Stats.RunScore;
+    Filed.Level = Player.Level;
+    Filed.Kills = Stats.ZombiesKilled;
+    Filed.Accuracy = RunAccuracy();
+    Today(Filed.Date);
+    memcpy(Filed.Recording, RunRecording, sizeof Filed.Recording);
+    Rank = KeepScore(RunLevel, Player.Difficulty, Filed, &Kept);
     RunFiled = true;
     NamingRun = KE_Recorded(Rank >= 0);
 }
@@ -34,14 +59,19 @@ int32_t RunRank(void)
     return Rank;
 }
 
+bool RunNotKept(void)
+{
+    return Rank >= 0 && !Kept && !ProfileReadOnly;
+}
+
 void NameRun(const char* Typed)
 {
     TName name;
     if (!TidyName(Typed, name))
         memcpy(name, Settings.Name, sizeof name);
-    if (Rank >= 0 && Player.Difficulty >= 1 && Player.Difficulty <= ScoreDifficulties) {
-        memcpy(Scores.Rows[Player.Difficulty - 1][Rank].Name, name, sizeof name);
-        SaveScores();
+    if (Rank >= 0 && strcmp(name, Filed.Name) != 0) {
+        Rank = KeepScoreName(RunLevel, Player.Difficulty, Filed, name, &Kept);
+        memcpy(Filed.Name, name, sizeof name);
     }
     memcpy(Settings.Name, name, sizeof name);
     SaveSettingsIfChanged();
@@ -51,4 +81,12 @@ void NameRun(const char* Typed)
 void ForgetRun(void)
 {
     Rank = -1;
+    Kept = false;
+}
+
+void ResetRuns(void)
+{
+    ForgetRun();
+    RunLevel = ShippedLevel;
+    RunRecording[0] = 0;
 }

@@ -1,9 +1,20 @@
-// The run among the best runs: put into the table the moment the game ends
-// (by the statistics screen's first frame, since that writes the table and
-// the tick must not), under the last name used, so quitting at once loses
-// nothing; renamed when the player gives a name.
+// The run among the best runs of the level being played: put into the table
+// the moment the game ends (by the statistics screen's first frame, since
+// that writes the table and the tick must not), under the last name used,
+// so quitting at once loses nothing; renamed when the player gives a name.
 #pragma once
 #include <stdint.h>
+
+#include "scores.h"
+
+// The level runs are filed under and shown for: the player's level at Path
+// whose bytes have Crc, or the shipped one for a Path of nullptr or "".
+void SetRunLevel(const char* Path, uint32_t Crc);
+// The recording the runs of this program are in ("" for none of the data
+// folder's), named in their rows.
+void SetRunRecording(const char* Name);
+// The best runs of Difficulty on the level being played.
+const TScoreList& LevelRuns(int32_t Difficulty);
 
 // Puts the ended run into the table and writes it; RunFiled becomes true,
 // and NamingRun whether the run made the table, as the recording keeps it
@@ -11,8 +22,13 @@
 void FileRun(void);
 // The run's rank in this machine's table (0 the best), -1 when it is not in it.
 int32_t RunRank(void);
+// The run is in the table shown, but could not be written (a replay never
+// writes, and says nothing of it).
+bool RunNotKept(void);
 // Gives the run the name typed (tidied; nothing left keeps the last name),
 // writes the table and keeps the name for the next run; NamingRun ends.
 void NameRun(const char* Typed);
 // A new game: no run filed.
 void ForgetRun(void);
+// As at program start: the shipped level, no recording, no run filed.
+void ResetRuns(void);

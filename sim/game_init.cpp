@@ -92,7 +92,7 @@ void ResetSim(void)
     FreeLevel();
     ResetTableHandles();
     ResetAssets();
-    ForgetRun();
+    ResetRuns();
     ResetProfile();
     GameInitFailed = false;
     ChosenLevel[0] = 0;

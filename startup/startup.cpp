@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ambient.h"
+#include "best_runs.h"
 #include "flow.h"
 #include "fpu.h"
 #include "game_folder.h"
@@ -25,6 +26,7 @@
 #include "options.h"
 #include "platform.h"
 #include "profile.h"
+#include "recordings.h"
 #include "scene.h"
 #include "scores.h"
 #include "settings.h"
@@ -39,8 +41,9 @@ static const char* const Usage =
     "usage: nightshaft [--level FILE.bmp] [--record FILE | --play FILE]\n"
     "  --level FILE   play your own level: a 24-bit BMP painted in the shipped level's\n"
     "                 colours (docs/levels.md, installed with the game's documentation)\n"
-    "  --record FILE  record this game to FILE (by default every game is recorded to\n"
-    "                 $XDG_DATA_HOME/nightshaft/last.demo)\n"
+    "  --record FILE  record this game to FILE only (by default every game is recorded\n"
+    "                 into $XDG_DATA_HOME/nightshaft/ under its date and time, and\n"
+    "                 as last.demo)\n"
     "  --play FILE    watch a recorded game: Space pauses, the right arrow plays 4x faster,\n"
     "                 Escape ends the replay (a game on your own level finds the level\n"
     "                 where it was; --level names it when it has moved)\n"
@@ -165,13 +168,15 @@ static bool TakeRecordedLevel(const char* Note)
     return false;
 }
 
-// The last game goes beside the best runs, its folder made when missing; a
-// folder that cannot be made is the engine's to name, as a recording it
-// cannot write.
+// The game goes beside the best runs under a name of its own, which its runs
+// there name; a folder that cannot be written is the engine's to name, as a
+// recording it cannot write.
 static bool DefaultRecordPath(char* Out)
 {
-    MakeProfileFolder(FolderData);
-    return ProfilePath(FolderData, "last.demo", Out, PATH_MAX);
+    char name[RecordingNameLength + 1];
+    if (StartRecording(Out, name))
+        SetRunRecording(name);
+    return Out[0] != 0;
 }
 
 static void OpenHashLog(void)
@@ -207,6 +212,7 @@ static bool ChooseSeed(void)
         }
     }
     snprintf(ChosenLevel, sizeof ChosenLevel, "%s", LevelPath);
+    SetRunLevel(LevelPath, LevelCrc);
     Plat_RandomizeSeed = ChosenSeed;
     return true;
 }

@@ -246,7 +246,7 @@ TEST_F(Comeback, DamagedFilesGiveTheDefaultsOneLineEachAndAreKeptAside)
     EXPECT_EQ(CountLines(run.Err), 2u) << run.Err;
     for (const fs::path& p : {Config / "settings.ini", Data / "scores.txt"}) {
         SCOPED_TRACE(p.string());
-        EXPECT_NE(run.Err.find("'" + p.string() + "' is damaged ("), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("in '" + p.string() + "' were damaged ("), std::string::npos) << run.Err;
         EXPECT_FALSE(fs::exists(p));
         EXPECT_TRUE(fs::exists(p.string() + ".bad"));
     }
@@ -254,6 +254,7 @@ TEST_F(Comeback, DamagedFilesGiveTheDefaultsOneLineEachAndAreKeptAside)
     const TPicture choice(Shot("damaged-choice"));
     ASSERT_TRUE(choice.Loaded());
     EXPECT_EQ(choice.Lit(570, 220, 120, 240), 0) << "no best run: the table starts empty";
+    EXPECT_GT(choice.Lit(0, 568, 800, 10), 0.02) << "the notice: the best runs were damaged, kept aside";
 }
 
 // The game as a player without root's power over file permissions runs it:
@@ -285,16 +286,21 @@ TEST_F(Comeback, FoldersThatCannotBeWrittenWarnOnceAndTheGamePlaysOn)
                                std::to_string(over) + " text Зед\n" + std::to_string(over + 400) + " tap 13\n" +
                                std::to_string(over + 600) + " screenshot " + Shot("read-only-table") + "\n" +
                                std::to_string(over + 700) + " quit\n";
+    fs::remove(Shot("read-only-table"));
     const TGameRun run = RunWithoutOverride(Dir, script, {"--record", Dir + "/game.demo"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(CountLines(run.Err), 2u) << run.Err;
-    EXPECT_NE(run.Err.find("cannot write the settings file '" + (Config / "settings.ini").string() + "'"), std::string::npos)
-        << run.Err;
-    EXPECT_NE(run.Err.find("cannot write the best runs file '" + (Data / "scores.txt").string() + "'"), std::string::npos)
-        << run.Err;
+    EXPECT_NE(run.Err.find("the settings are not saved: the folder '" + Config.string() + "' cannot be written"),
+              std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("the best runs are not saved: the folder '" + Data.string() + "' cannot be written"),
+              std::string::npos) << run.Err;
     EXPECT_EQ(ReadText(Data / "scores.txt"), scores);
     EXPECT_EQ(ReadText(Config / "settings.ini"), settings);
     EXPECT_EQ(std::distance(fs::directory_iterator(Data), fs::directory_iterator{}), 1);
+    // The run is shown, and the notice under the table says it was not kept.
+    const TPicture table(Shot("read-only-table"));
+    ASSERT_TRUE(table.Loaded());
+    EXPECT_GT(table.Lit(0, 410, 800, 10), 0.02) << "the notice under the table";
 
     // A damaged file there cannot be kept aside: it is left as it is.
     fs::permissions(Data, fs::perms::owner_write, fs::perm_options::add);
@@ -303,7 +309,7 @@ TEST_F(Comeback, FoldersThatCannotBeWrittenWarnOnceAndTheGamePlaysOn)
     const TGameRun damaged = RunWithoutOverride(Dir, std::string(PastTheIntro) + "1600 quit\n", {"--record", Dir + "/b.demo"});
     ASSERT_EQ(damaged.ExitCode, 0) << damaged.Err;
     EXPECT_EQ(CountLines(damaged.Err), 1u) << damaged.Err;
-    EXPECT_NE(damaged.Err.find("cannot be kept aside (Permission denied)"), std::string::npos) << damaged.Err;
+    EXPECT_NE(damaged.Err.find("since it cannot be kept aside (Permission denied)"), std::string::npos) << damaged.Err;
     EXPECT_EQ(ReadText(Data / "scores.txt"), "not ours\n");
 }
 

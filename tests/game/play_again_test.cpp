@@ -168,7 +168,7 @@ TEST_F(PlayAgain, ARunThatMakesTheTableIsKeptAtOnceUnderTheLastNameThenNamed)
     EXPECT_TRUE(RunFiled);
     EXPECT_EQ(Rec_Strings("KE_Recorded"), (Lines{"KE_Recorded(1)"}));
     ASSERT_EQ(RunRank(), 0);
-    const TScoreRow& row = Scores.Rows[2][0];
+    const TScoreRow& row = LevelRuns(3).Rows[0];
     EXPECT_STREQ(row.Name, "Ann");
     EXPECT_EQ(row.Points, Stats.RunScore);
     EXPECT_GE(row.Points, 5000);
@@ -206,7 +206,7 @@ TEST_F(PlayAgain, ARunThatMakesTheTableIsKeptAtOnceUnderTheLastNameThenNamed)
     PressEnterAfterTheWait();
     EXPECT_FALSE(NamingRun);
     EXPECT_EQ(GUI_Mode, GUI_ModeNone);
-    EXPECT_EQ(Utf8(Scores.Rows[2][0].Name), "Зед1234567890123");
+    EXPECT_EQ(Utf8(LevelRuns(3).Rows[0].Name), "Зед1234567890123");
     EXPECT_EQ(Utf8(Settings.Name), "Зед1234567890123");
 
     // Then the table, the run marked, and Enter plays again.
@@ -243,7 +243,7 @@ TEST_F(PlayAgain, NothingTypedOrOnlySpacesKeepsTheLastName)
             EXPECT_STREQ(GUI_ActiveEdit->Text, "");
         }
         PressEnterAfterTheWait();
-        EXPECT_STREQ(Scores.Rows[2][0].Name, "Ann");
+        EXPECT_STREQ(LevelRuns(3).Rows[0].Name, "Ann");
         EXPECT_STREQ(Settings.Name, "Ann");
     }
 }
@@ -255,7 +255,7 @@ TEST_F(PlayAgain, ARunBelowTheTenBestAsksNoNameAndShowsTheTableUnmarked)
         snprintf(best.Name, sizeof best.Name, "Pro%d", (int)i);
         best.Points = 1000000 - i;
         snprintf(best.Date, sizeof best.Date, "2024-01-01");
-        InsertScore(Scores, 3, best);
+        FileScore(Scores, ShippedLevel, 3, best);
     }
     PlayAGameToItsEnd();
     EXPECT_EQ(Rec_Strings("KE_Recorded"), (Lines{"KE_Recorded(0)"}));
@@ -275,9 +275,9 @@ TEST_F(PlayAgain, TheChoiceShowsTheBestRunOfEachDifficultyBesideItsRow)
     TScoreRow best = {};
     snprintf(best.Name, sizeof best.Name, "%s", Cp("Иван").c_str());
     best.Points = 777;
-    InsertScore(Scores, 2, best);
+    FileScore(Scores, ShippedLevel, 2, best);
     best.Points = 9;
-    InsertScore(Scores, 2, best);
+    FileScore(Scores, ShippedLevel, 2, best);
     Rec_Clear();
     GameDraw();
     std::vector<std::string> beside;

@@ -1,6 +1,7 @@
 // The program's start-up sequence as the engine sees it, and how a start the
 // engine could not make ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "game_init.h"
 #include "platform.h"
 #include "recorder.h"
+#include "recordings.h"
 #include "scene.h"
 #include "game_start.h"
 #include "startup.h"
@@ -87,7 +89,16 @@ TEST_F(Startup, TimersProceduresWindowCursorAndRecordingComeBeforeTheLoop)
     // The game names its window: the engine knows no game.
     EXPECT_EQ(calls[7].Str(), "KE_SetWndName(\"Night Shaft\")");
     EXPECT_EQ(calls[8].Str(), "KE_ShowCursor(0)");
-    EXPECT_EQ(calls[9].Text(0), "\"" + Folder.Path.string() + "/data/nightshaft/last.demo\"");
+    // The game's own recording, last.demo another name of it.
+    const std::string folder = Folder.Path.string() + "/data/nightshaft/";
+    const std::string recording = calls[9].Text(0);
+    ASSERT_EQ(recording.rfind("\"" + folder, 0), 0u) << recording;
+    const std::string name = recording.substr(folder.size() + 1, recording.size() - folder.size() - 2);
+    EXPECT_TRUE(IsRecordingName(name.data(), name.size())) << name;
+    struct stat own = {}, last = {};
+    ASSERT_EQ(stat((folder + name).c_str(), &own), 0);
+    ASSERT_EQ(stat((folder + "last.demo").c_str(), &last), 0);
+    EXPECT_EQ(own.st_ino, last.st_ino);
     EXPECT_EQ(calls[10].Str(), "KE_Init(16, 0)");
     EXPECT_TRUE(Boxes.empty());
 }
