@@ -14,6 +14,7 @@ static TLevelKey RunLevel = ShippedLevel;
 static char RunRecording[RecordingNameLength + 1] = "";
 static int32_t Rank = -1;
 static bool Kept = false;
+static bool QuitWhenFiled = false;
 // The run as it went into the table: a rename finds it by it.
 static TScoreRow Filed;
 
@@ -84,9 +85,20 @@ void ForgetRun(void)
     Kept = false;
 }
 
+void QuitAfterFiling(void)
+{
+    QuitWhenFiled = true;
+}
+
+bool QuitAfterFilingAsked(void)
+{
+    return QuitWhenFiled;
+}
+
 void ResetRuns(void)
 {
     ForgetRun();
+    QuitWhenFiled = false;
     RunLevel = ShippedLevel;
     RunRecording[0] = 0;
 }

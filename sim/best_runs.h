@@ -30,5 +30,10 @@ bool RunNotKept(void);
 void NameRun(const char* Typed);
 // A new game: no run filed.
 void ForgetRun(void);
+// The player quits a run that belongs among the best before it was filed:
+// the next frame files it (the tick writes no file), then the program ends.
+// (A request to the program, not the world's: the world hash never sees it.)
+void QuitAfterFiling(void);
+bool QuitAfterFilingAsked(void);
 // As at program start: the shipped level, no recording, no run filed.
 void ResetRuns(void);

@@ -3,6 +3,7 @@
 #include "actions.h"
 #include "ambient.h"
 #include "assets.h"
+#include "best_runs.h"
 #include "bullets.h"
 #include "grenades.h"
 #include "items.h"
@@ -56,9 +57,17 @@ static TActionSet TickListens(int32_t State)
     return always;
 }
 
+// Play held still, or going on again; sounds and music hold with it.
+static void HoldPlay(bool Hold)
+{
+    if (Hold == Paused)
+        return;
+    Paused = Hold;
+    Snd_PauseAll(Hold);
+}
+
 // The pause action holds play still or lets it go on; losing the window's
-// focus holds it too, until the player lets it go on. Sounds and music hold
-// with it.
+// focus holds it too, until the player lets it go on.
 static void HoldOrGoOn(void)
 {
     bool hold = Paused;
@@ -66,10 +75,7 @@ static void HoldOrGoOn(void)
         hold = !hold;
     if (Input.FocusLost)
         hold = true;
-    if (hold == Paused)
-        return;
-    Paused = hold;
-    Snd_PauseAll(hold);
+    HoldPlay(hold);
 }
 
 // Health 0 is still alive; the restored health is what the statistics screen
@@ -106,6 +112,18 @@ static void RunPlaySteps(void)
     }
 }
 
+// Quitting: a run that earned points, or one that has just ended, goes among
+// the best runs before the program ends. Filing writes the table, which the
+// tick must not: the next frame files it and quits.
+static void QuitOrFileFirst(void)
+{
+    const bool unfiled = (GameState == StatePlay && Stats.RunScore > 0) || (GameState == StateGameOver && !RunFiled);
+    if (unfiled)
+        QuitAfterFiling();
+    else
+        KE_Quit();
+}
+
 // The statistics screen counts its first second, so that a key pressed in
 // play's last moments does not leave it; the keys of the choice, options and
 // statistics screens are read once a frame, by the screens' rules
@@ -133,6 +151,12 @@ void GameTick(void)
     }
     PrevFireButton = Input.Held[ActionFire];
     PrevLiftButton = Input.Held[ActionCallLift];
-    if (Input.Pressed[ActionQuit])
-        KE_Quit();
+    // Quitting running play holds it first, so one key never throws a run
+    // away; a run that ended in this very tick is filed first.
+    if (Input.Pressed[ActionQuit]) {
+        if (GameState == StatePlay && !Paused)
+            HoldPlay(true);
+        else
+            QuitOrFileFirst();
+    }
 }

@@ -6,6 +6,7 @@
 #include "fpu.h"
 #include "game_init.h"
 #include "items.h"
+#include "kesta_bind.h"
 #include "screen.h"
 #include "u_const.h"
 #include "world.h"
@@ -33,6 +34,11 @@ static void SetViewOrigin(void)
 void ScreenFrameBegin(void)
 {
     ReadFrameInput(FrameListens(GameState));
+    if (QuitAfterFilingAsked()) {
+        if (!RunFiled)
+            FileRun();
+        KE_Quit();
+    }
     if (GameState == StatePlay)
         SetViewOrigin();
     // The statistics screen's first frame files the run, since that writes

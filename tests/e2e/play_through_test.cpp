@@ -87,14 +87,20 @@ TEST(PlayThrough, ADigitStartsPlayWithTheLevelAroundThePlayerAndTheHud)
 }
 
 // Escape quits from each screen with success; a screenshot asked for after
-// the key is never taken, which shows it was Escape that ended the run.
+// the key is never taken, which shows it was Escape that ended the run. In
+// play the first Escape holds the game (the pause screen shows), the second
+// quits.
 TEST(PlayThrough, EscapeEndsTheGameFromEveryScreenReachedQuickly)
 {
     struct TCase {
         const char* Name;
         std::string Before;
     };
-    const TCase cases[] = {{"intro", ""}, {"choice", ToChoice}, {"play", ToPlay}};
+    const std::string held = Shot("escape-held-play");
+    fs::remove(held);
+    const TCase cases[] = {{"intro", ""},
+                           {"choice", ToChoice},
+                           {"play", std::string(ToPlay) + "2800 tap 27\n2900 screenshot " + held + "\n"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string after = Shot(std::string("after-escape-") + c.Name);
@@ -104,6 +110,9 @@ TEST(PlayThrough, EscapeEndsTheGameFromEveryScreenReachedQuickly)
         EXPECT_EQ(run.ExitCode, 0) << run.Err;
         EXPECT_FALSE(fs::exists(after));
     }
+    const TPicture pause(held);
+    ASSERT_TRUE(pause.Loaded()) << "the first Escape in play held the game";
+    EXPECT_GT(pause.Lit(300, 225, 200, 40), 0.05) << "the pause's word";
 }
 
 TEST(PlayThrough, EscapeOnTheIntroEndsTheProgramCleanly)

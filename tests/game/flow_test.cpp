@@ -129,13 +129,16 @@ TEST_F(Flow, TheIntroEndsOnTheFirstTickAfter8000)
     EXPECT_EQ(IntroTicks, 8001);
 }
 
-TEST_F(Flow, EscapeQuitsFromEveryState)
+// Play is held first (Pause.EscapeHoldsRunningPlayAndQuitsHeldPlay); a
+// run is filed first (PlayAgain.QuittingFilesARunWithPointsFirst).
+TEST_F(Flow, EscapeQuitsAtOnceFromEveryOtherScreen)
 {
-    for (int32_t state : {StateIntro, StatePlay, StateGameOver, StateChoice}) {
+    for (int32_t state : {StateIntro, StateGameOver, StateChoice, StateOptions}) {
         SCOPED_TRACE(state);
         Rec_Install();
         ProbeSteps();
         GameState = state;
+        RunFiled = true;
         GameTick();
         EXPECT_FALSE(Rec_QuitCalled());
         Rec_PressKey(27);

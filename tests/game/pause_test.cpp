@@ -129,11 +129,27 @@ TEST_F(Pause, TheHeldFrameIsThePlayFrameDimmedWithTheWordAndTheKeys)
     EXPECT_EQ(Player.Medkits, 1);
 }
 
+TEST_F(Pause, EscapeHoldsRunningPlayAndQuitsHeldPlay)
+{
+    Rec_PressKey(KeyEscape);
+    ProgramTick();
+    EXPECT_TRUE(Paused);
+    EXPECT_FALSE(Rec_QuitCalled());
+    EXPECT_EQ(Rec_Strings("Snd_PauseAll"), (Lines{"Snd_PauseAll(1)"}));
+    // Held, it quits: at once with no points, else once the next frame has
+    // filed the run (PlayAgain.QuittingFilesARunWithPointsFirst).
+    Stats.RunScore = 0;
+    Rec_PressKey(KeyEscape);
+    ProgramTick();
+    EXPECT_TRUE(Rec_QuitCalled());
+}
+
 TEST_F(Pause, EscapeStillQuitsWhilePlayIsHeld)
 {
     Rec_PressKey(KeyP);
     ProgramTick();
     ASSERT_TRUE(Paused);
+    Stats.RunScore = 0;
     Rec_PressKey(KeyEscape);
     ProgramTick();
     EXPECT_TRUE(Rec_QuitCalled());

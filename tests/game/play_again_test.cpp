@@ -224,6 +224,51 @@ TEST_F(PlayAgain, ARunThatMakesTheTableIsKeptAtOnceUnderTheLastNameThenNamed)
     EXPECT_EQ(GameState, StateChoice);
 }
 
+// One key never throws a run away: Escape holds running play; on held play
+// it quits, and a run that earned points (or one the game has just ended)
+// is put among the best runs first, by the next frame.
+TEST_F(PlayAgain, QuittingFilesARunWithPointsFirst)
+{
+    const struct {
+        const char* Name;
+        int32_t Points;
+        bool EndsInTheTick;     // the run ends in the very tick of the key
+        bool Filed;
+    } cases[] = {
+        {"held play, points", 1234, false, true},
+        {"held play, no points", 0, false, false},
+        {"the tick the game ends", 1234, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StartGame(Halls);
+        GameState = StateChoice;
+        Choose(2);
+        ASSERT_EQ(GameState, StatePlay);
+        Stats.RunScore = c.Points;
+        if (c.EndsInTheTick) {
+            Player.Health = -1;
+        } else {
+            Rec_PressKey(KeyEscape);
+            ProgramTick();
+            ASSERT_TRUE(Paused) << "Escape holds play";
+            EXPECT_FALSE(Rec_QuitCalled());
+            GameDraw();
+            EXPECT_FALSE(Rec_QuitCalled());
+        }
+        Rec_PressKey(KeyEscape);
+        ProgramTick();
+        EXPECT_EQ(Rec_QuitCalled(), !c.Filed) << "quits at once only with nothing to file";
+        EXPECT_FALSE(RunFiled);
+        GameDraw();
+        EXPECT_TRUE(Rec_QuitCalled());
+        EXPECT_EQ(RunFiled, c.Filed);
+        EXPECT_EQ(LevelRuns(2).Count, c.Filed ? 1 : 0);
+        if (c.Filed)
+            EXPECT_EQ(LevelRuns(2).Rows[0].Points, c.Points);
+    }
+}
+
 TEST_F(PlayAgain, NothingTypedOrOnlySpacesKeepsTheLastName)
 {
     for (const char* typed : {"", "   ", "Bo"}) {
