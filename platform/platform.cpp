@@ -73,13 +73,68 @@ static bool DisplayPresent(void)
     return (x11 != nullptr && x11[0] != 0) || (wayland != nullptr && wayland[0] != 0);
 }
 
+// Characters of UTF-8 text (its lead bytes).
+static size_t Characters(const std::string& Utf8, size_t From, size_t To)
+{
+    size_t n = 0;
+    for (size_t i = From; i < To; i++)
+        n += ((unsigned char)Utf8[i] & 0xC0) != 0x80;
+    return n;
+}
+
+// The byte where Width characters from From end (or the end).
+static size_t AfterCharacters(const std::string& Utf8, size_t From, size_t Width)
+{
+    size_t i = From, n = 0;
+    while (i < Utf8.size() && n < Width) {
+        i++;
+        while (i < Utf8.size() && ((unsigned char)Utf8[i] & 0xC0) == 0x80)
+            i++;
+        n++;
+    }
+    return i;
+}
+
+std::string Plat_WrapText(const std::string& Utf8, size_t Width)
+{
+    std::string out;
+    size_t start = 0;
+    while (start <= Utf8.size()) {
+        size_t end = Utf8.find('\n', start);
+        if (end == std::string::npos)
+            end = Utf8.size();
+        // One line of the text, broken at spaces; a word longer than a line
+        // (a path) is broken where the line is full.
+        size_t at = start;
+        while (Characters(Utf8, at, end) > Width) {
+            const size_t full = AfterCharacters(Utf8, at, Width);
+            size_t cut = Utf8.rfind(' ', full);
+            if (cut == std::string::npos || cut <= at) {
+                out += Utf8.substr(at, full - at) + "\n";
+                at = full;
+            } else {
+                out += Utf8.substr(at, cut - at) + "\n";
+                at = cut + 1;
+            }
+        }
+        out += Utf8.substr(at, end - at);
+        if (end == Utf8.size())
+            break;
+        out += "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
 static void RealMessage(const char* Text, const char* Caption)
 {
     const std::string text = Utf8Of(Text), caption = Utf8Of(Caption);
     fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    // Without a display the line above has said it all.
+    // Without a display the line above has said it all. A box's line does
+    // not wrap by itself: a long one would grow wider than the screen.
     if (DisplayPresent())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), Plat_WrapText(text, MessageBoxColumns).c_str(),
+                                 nullptr);
 }
 
 TLoaderHooks Plat_Loader = {RealOpen, RealSymbol, RealMessage};

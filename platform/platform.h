@@ -4,6 +4,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+
 typedef void* HMODULE;
 typedef void* HGLOBAL;
 typedef uint32_t HWND;
@@ -30,7 +32,10 @@ void* GetProcAddress(HMODULE Module, const char* Name);
 
 // Shows Text in a box with Caption (code page 1251) and prints it on standard
 // error, so the message survives where there is no display. Answers 1 (OK).
+// The box's text is wrapped to MessageBoxColumns characters a line, so the
+// box fits any screen; a line break in Text starts a line of its own.
 int32_t MessageBoxA(HWND Owner, const char* Text, const char* Caption, uint32_t Type);
+enum { MessageBoxColumns = 72 };
 
 // Cursor and window rectangle, both in the 800 by 600 logical screen's pixels,
 // so their difference is the cursor's position on the game's picture.
@@ -90,3 +95,7 @@ void Plat_RestoreLoader(void);
 void Plat_Cp1251ToUtf8(const char* Text, char* Out, size_t Size);
 // UTF-8 to code page 1251; characters the code page lacks become '?'.
 void Plat_Utf8ToCp1251(const char* Text, char* Out, size_t Size);
+
+// UTF-8 text broken into lines of at most Width characters: at spaces, or
+// inside a word (a path) longer than a line; its own line breaks stay.
+std::string Plat_WrapText(const std::string& Utf8, size_t Width);

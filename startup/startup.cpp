@@ -148,7 +148,7 @@ static bool TakeRecordedLevel(const char* Note)
     if (Note[0] == 0) {
         if (LevelPath[0] == 0)
             return true;
-        why = recording + " was played on the game's own level; leave out --level to watch it";
+        why = recording + " was played on the game's own level.\nLeave out --level to watch it.";
     } else if (sscanf(Note, "level %8x %n", &crc, &pathAt) != 1 || pathAt == 0 || Note[pathAt] == 0) {
         why = recording + " was made by another version of the game (it plays '" + Note + "')";
     } else {
@@ -157,7 +157,7 @@ static bool TakeRecordedLevel(const char* Note)
             LevelPath[0] = 0;
         if (!CheckLevel(LevelPath))
             why = recording + " was played on the level '" + recorded + "', which cannot be played here (" +
-                  LevelError + "); name where it is now with --level FILE";
+                  LevelError + ").\nName where it is now with --level FILE.";
         else if (LevelCrc != crc)
             why = recording + " was played on another level than '" + LevelPath +
                   "' (the file has changed since, or is another one)";

@@ -160,7 +160,7 @@ TEST(OwnLevel, TheExampleIsPlayedRecordedAndReplayedOnItself)
     run = RunGame(GAME_BINARY, dir, "100000000 quit\n", 60, {}, {"--play", "mine.demo"});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find("was played on the level '" + dir + "/mine.bmp', which cannot be played here (" + dir +
-                           "/mine.bmp: file not found); name where it is now with --level FILE"),
+                           "/mine.bmp: file not found).\nName where it is now with --level FILE."),
               std::string::npos)
         << run.Err;
     fs::remove(dir + "/hash.txt");

@@ -1,6 +1,8 @@
 // The operating-system stand-ins: library paths, cursor, clipboard, random numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -30,6 +32,46 @@ TEST(Platform, AMessageIsNeverCutShort)
     MessageBoxA(0, text.c_str(), Cp("Ошибка").c_str(), 0);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "Ошибка: " + std::string(4000, 'x') + "\nконец\n");
+}
+
+// A box's line never outgrows the screen: long texts wrap at spaces, a path
+// longer than a line breaks inside, and a line break of the text stays
+// (the remedy on its own line).
+TEST(Platform, ABoxsTextWrapsToItsWidthKeepingItsOwnLines)
+{
+    const struct {
+        const char* Name;
+        std::string Text;
+        size_t Width;
+        std::string Wrapped;
+    } cases[] = {
+        {"short", "Cannot play the level", 72, "Cannot play the level"},
+        {"at spaces", "one two three four", 9, "one two\nthree\nfour"},
+        {"a long path", "at /home/someone/levels/x.bmp now", 10, "at\n/home/some\none/levels\n/x.bmp now"},
+        {"its own lines", "It cannot be played.\nName it with --level FILE.", 40,
+         "It cannot be played.\nName it with --level FILE."},
+        {"letters, not bytes", "Ночная шахта", 6, "Ночная\nшахта"},
+        {"an empty line", "a\n\nb", 5, "a\n\nb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Plat_WrapText(c.Text, c.Width), c.Wrapped);
+    }
+    // The box for a level that has moved: every line fits, the remedy stands alone.
+    const std::string moved = "The recording '/home/someone/.local/share/nightshaft/2026-12-17_10-00-00.demo' was "
+                              "played on the level '/home/someone/levels/a very long level name.bmp', which cannot "
+                              "be played here (/home/someone/levels/a very long level name.bmp: file not found).\n"
+                              "Name where it is now with --level FILE.";
+    const std::string box = Plat_WrapText(moved, MessageBoxColumns);
+    size_t start = 0, longest = 0;
+    while (start < box.size()) {
+        size_t end = box.find('\n', start);
+        end = end == std::string::npos ? box.size() : end;
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    EXPECT_LE(longest, (size_t)MessageBoxColumns);
+    EXPECT_NE(box.find("\nName where it is now with --level FILE."), std::string::npos);
 }
 
 TEST(Platform, WindowsLibraryNamesMapToThisSystem)
