@@ -44,9 +44,9 @@ static const char* const Usage =
     "  --record FILE  record this game to FILE only (by default every game is recorded\n"
     "                 into $XDG_DATA_HOME/nightshaft/ under its date and time, and\n"
     "                 as last.demo)\n"
-    "  --play FILE    watch a recorded game: Space pauses, the right arrow plays 4x faster,\n"
-    "                 Escape ends the replay (a game on your own level finds the level\n"
-    "                 where it was; --level names it when it has moved)\n"
+    "  --play FILE    watch a recorded game: Space pauses, the right arrow plays 4x faster\n"
+    "                 and back, Escape ends the replay (a game on your own level finds the\n"
+    "                 level where it was; --level names it when it has moved)\n"
     "  --help         show this and quit\n"
     "  --version      show the version and quit\n";
 

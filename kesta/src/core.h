@@ -71,6 +71,9 @@ int64_t K_ViewerSpeed(void);
 // The replay is over: nothing the viewer held stays held.
 void K_ViewerStop(void);
 void K_ViewerReset(void);
+// The replay's bar while one is watched (where it is, how long it is,
+// paused or faster, the keys); false when none is.
+bool K_ViewerText(char* Out, size_t Size);
 
 // ---------------------------------------------------------------- clocks (clock.cpp)
 
@@ -160,9 +163,13 @@ void K_OverlayFrame(int64_t StartUs, int64_t EndUs);
 KFrameStats K_FrameStats(int64_t NowUs);
 // The overlay's text (lines end with '\n').
 void K_OverlayText(const KFrameStats& Stats, bool Software, char* Out, size_t Size);
-// The overlay's picture (ARGB, blended), its text refreshed a few times a
-// second; null while hidden. Version changes with every new picture.
+// The overlay's picture (ARGB, blended): the replay's bar while a replay is
+// watched, F3's figures while shown; its text refreshed a few times a
+// second, and at once when it changes; null while there is neither.
+// Version changes with every new picture.
 SDL_Surface* K_OverlayPicture(uint32_t* Version = nullptr);
+// What the overlay shows has changed: a fresh picture at the next present.
+void K_OverlayChanged(void);
 // Draws Text in the overlay's own bitmap font into Picture at (X, Y), each
 // dot Scale pixels square; answers the width and height the text takes.
 void K_OverlayFontSize(const char* Text, int32_t Scale, int32_t* W, int32_t* H);
@@ -399,3 +406,6 @@ void K_DemoReset(void);
 // call of each kind: live, recording, and replaying a recording made so
 // (version 3 on); not when replaying an older one, made before it counted.
 bool K_DemoTapsCount(void);
+// How far the replay has come, and how long the recording is, in its milliseconds.
+int64_t K_DemoReplayedMs(void);
+int64_t K_DemoReplayLengthMs(void);

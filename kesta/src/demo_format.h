@@ -100,6 +100,7 @@ struct KReplay {
     std::vector<uint8_t> Ops;     // the intact ops of the recording
     size_t At;                    // the next op
     int64_t Ms;                   // the time the replay has reached
+    int64_t LengthMs;             // the time of the intact ops' end
     std::string Broken;           // why the intact ops end early; empty when the recording is whole
     std::string Failure;          // why the replay stopped; empty while it is true
     int64_t Version;

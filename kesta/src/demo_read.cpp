@@ -47,6 +47,7 @@ void K_ReplayClear(void)
     K_Replay.Ops.clear();
     K_Replay.At = 0;
     K_Replay.Ms = 0;
+    K_Replay.LengthMs = 0;
     K_Replay.Broken.clear();
     K_Replay.Failure.clear();
     K_Replay.Version = K_DEMO_VERSION;
@@ -199,6 +200,7 @@ static void TakeBlocks(const std::vector<uint8_t>& File, size_t Pos)
         broken = "is cut short";
     if (!broken.empty())
         broken = "The recording '" + K_Replay.Path + "' " + broken + " after " + K_DemoClock(ms) + " of play";
+    K_Replay.LengthMs = ms;
     stream.resize(at);
     K_Replay.Ops.swap(stream);
 }

@@ -205,6 +205,16 @@ void K_ReplayFinish(bool ViewerEnded)
         r.Failure = r.Broken;
 }
 
+int64_t K_DemoReplayedMs(void)
+{
+    return K_Replay.Ms;
+}
+
+int64_t K_DemoReplayLengthMs(void)
+{
+    return K_Replay.LengthMs;
+}
+
 const char* KE_ReplayError(void)
 {
     return K_Replay.Failure.empty() ? nullptr : K_Replay.Failure.c_str();

@@ -1,7 +1,8 @@
-// F3's frame overlay: frames a second, the frame's time (median and worst of
-// the last second) and the drawing path, in the window's top-left corner.
-// It is laid over the window's picture when it is presented, never on the
-// logical screen, so screenshots, the program and recordings never see it.
+// The overlay in the window's top-left corner: the bar of a replay being
+// watched, and F3's frame figures: frames a second, the frame's time (median
+// and worst of the last second) and the drawing path. It is laid over the
+// window's picture when it is presented, never on the logical screen, so
+// screenshots, the program and recordings never see it.
 // Its font is a 5 by 7 bitmap made here, capitals, digits and a few signs.
 #include <ctype.h>
 #include <stdio.h>
@@ -178,14 +179,23 @@ static void MakePicture(const char* Text)
     PictureVersion++;
 }
 
+void K_OverlayChanged(void)
+{
+    MadeAtUs = 0;
+}
+
 SDL_Surface* K_OverlayPicture(uint32_t* Version)
 {
-    if (!Shown)
+    char bar[160];
+    const bool replay = K_ViewerText(bar, sizeof bar);
+    if (!Shown && !replay)
         return nullptr;
     const int64_t now = K_RealUs();
     if (Picture == nullptr || MadeAtUs == 0 || now - MadeAtUs >= REFRESH_US) {
-        char text[160];
-        K_OverlayText(K_FrameStats(now), K_DrawingSoftware(), text, sizeof text);
+        char text[320] = "", figures[160] = "";
+        if (Shown)
+            K_OverlayText(K_FrameStats(now), K_DrawingSoftware(), figures, sizeof figures);
+        snprintf(text, sizeof text, "%s%s%s", replay ? bar : "", replay && Shown ? "\n" : "", figures);
         MakePicture(text);
         MadeAtUs = now;
     }

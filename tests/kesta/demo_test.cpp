@@ -268,6 +268,7 @@ TEST_F(Demo, ARealRunReplaysWithTheSameCallsAndInput)
 
 uint32_t FrameTicks[400];
 std::vector<SDL_Scancode> KeysAtFrame[400];
+std::vector<std::string> Bars;   // the replay's bar at each frame
 // Space once more, this long after the frame's own Space (0: never), timed
 // from that press so a slow machine cannot shorten the pause.
 uint32_t SpaceAgainAfterMs = 0;
@@ -281,6 +282,8 @@ Uint32 PressLater(Uint32, void* Code)
 
 void ViewerFrame()
 {
+    char bar[160] = "";
+    Bars.push_back(K_ViewerText(bar, sizeof bar) ? bar : "(none)");
     if (Frames < 400) {
         FrameTicks[Frames] = SDL_GetTicks();
         for (SDL_Scancode k : KeysAtFrame[Frames]) {
@@ -301,6 +304,7 @@ protected:
         Demo::SetUp();
         for (auto& k : KeysAtFrame)
             k.clear();
+        Bars.clear();
         SpaceAgainAfterMs = 0;
         SpaceAgain = 0;
         Recorded = Record("0 mousemove 1 1\n100 tap 65\n1000 quit\n");
@@ -333,6 +337,31 @@ TEST_F(Viewer, TheRightArrowPlaysFourTimesFaster)
     EXPECT_EQ(Log, Recorded);
     // A second of play in about a quarter of a second, far less than a second.
     EXPECT_LT(took, 700u);
+}
+
+// A bar over the picture says that it is a replay, where it is and how
+// long, how it plays and which keys steer it; the right arrow switches
+// between four times faster and the speed it was played at.
+TEST_F(Viewer, TheBarSaysItIsAReplayWhereItIsAndHowItPlays)
+{
+    char bar[160];
+    EXPECT_FALSE(K_ViewerText(bar, sizeof bar)) << "no replay watched yet";
+    Restart();
+    const std::vector<std::string> recorded = Record("0 mousemove 1 1\n2600 quit\n");
+    Restart();
+    KE_RegProcedure(KE_PROC_DRAW, ViewerFrame);
+    ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+    Bars.clear();
+    KeysAtFrame[3] = {SDL_SCANCODE_RIGHT};
+    KeysAtFrame[30] = {SDL_SCANCODE_RIGHT};
+    KE_Init(16, 0);
+    EXPECT_EQ(Log, recorded);
+    ASSERT_GT(Bars.size(), 40u);
+    EXPECT_EQ(Bars[1], "REPLAY 0:00 / 0:02\nSPACE: PAUSE   RIGHT: 4X   ESC: END\n");
+    EXPECT_EQ(Bars[10], "REPLAY 0:00 / 0:02   4X\nSPACE: PAUSE   RIGHT: 1X   ESC: END\n") << "a tap, not a hold";
+    EXPECT_EQ(Bars.back(), "REPLAY 0:02 / 0:02\nSPACE: PAUSE   RIGHT: 4X   ESC: END\n")
+        << "tapped again: as it was played, to its end";
+    EXPECT_FALSE(K_ViewerText(bar, sizeof bar)) << "the replay is over";
 }
 
 TEST_F(Viewer, EscapeEndsTheReplayAndIsNotAnError)
