@@ -9,7 +9,7 @@ PACKAGES=(
   libfreetype-dev libvorbis-dev libogg-dev zlib1g-dev espeak-ng xfonts-base fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream dpkg-dev file lintian man-db
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri openbox
 )
 # A script that needs more (scripts/fuzz.sh: clang and its libFuzzer) names
 # them in EXTRA_PACKAGES before sourcing this.

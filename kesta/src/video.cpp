@@ -26,6 +26,9 @@ static bool Vsync = false;
 static bool CursorShown = true;
 static bool StartFullscreen = false;
 static bool Resizable = true;
+// The window's size before it last went fullscreen, given back when it
+// leaves: SDL alone keeps the fullscreen size without a window manager.
+static int32_t WindowedW = 0, WindowedH = 0;
 // The program names its window; until then it has the engine's name.
 static const char* const EngineName = "KESTA";
 static std::string Title = EngineName;
@@ -123,6 +126,8 @@ static bool OpenWindow(void)
     if (StartFullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     Window = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, K_LogicalW, K_LogicalH, flags);
+    WindowedW = K_LogicalW;
+    WindowedH = K_LogicalH;
     return Window != nullptr;
 }
 
@@ -363,10 +368,25 @@ bool K_SaveScreenshot(const char* Path)
 
 // ---------------------------------------------------------------- the window's settings
 
-void K_ToggleFullscreen(void)
+// Back from fullscreen the window takes its own size again by name: with no
+// window manager (a bare X server) SDL never hears that the server gave it
+// back, and would draw the picture scaled for the whole screen into it.
+static void SetFullscreen(bool On)
 {
     const bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (On == full)
+        return;
+    if (On)
+        SDL_GetWindowSize(Window, &WindowedW, &WindowedH);
+    SDL_SetWindowFullscreen(Window, On ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!On && WindowedW > 0 && WindowedH > 0)
+        SDL_SetWindowSize(Window, WindowedW, WindowedH);
+    K_PresentWhole();
+}
+
+void K_ToggleFullscreen(void)
+{
+    SetFullscreen((SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
 }
 
 bool K_PresentWaits(void)
@@ -410,7 +430,7 @@ void KE_SetFullscreen(bool Fullscreen)
 {
     StartFullscreen = Fullscreen;
     if (Window != nullptr)
-        SDL_SetWindowFullscreen(Window, Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        SetFullscreen(Fullscreen);
 }
 
 bool KE_GetFullscreen(void)
