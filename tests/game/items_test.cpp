@@ -13,6 +13,7 @@
 #include "items.h"
 #include "keys.h"
 #include "play_fixture.h"
+#include "player.h"
 #include "scene.h"
 
 namespace {
@@ -476,6 +477,23 @@ TEST_F(Lifting, AJumpAtTheDoorDoesNotCarryThePlayerOutOfTheCab)
         GameTick();
     EXPECT_EQ(Player.Y, 3.0f);
     EXPECT_EQ(Player.VY, 0.0f);
+}
+
+// A rule of this game beyond the written one: the cab that places the player
+// takes his vertical speed too, in every tick it holds him, so a jump or a
+// fall begun at the door cannot carry him out of the cab or into the floor.
+TEST_F(Lifting, ALiftThatPlacesThePlayerClearsHisVerticalSpeed)
+{
+    Player.X = 4;
+    Player.Y = 9.0f;
+    Call();
+    ASSERT_EQ(Lifts[0].State, LiftClosing);
+    for (const float speed : {JumpSpeed, 0.55f}) {
+        Player.VY = speed;
+        RunLifts();
+        EXPECT_EQ(Player.VY, 0.0f) << speed;
+        EXPECT_TRUE(PlayerRiding);
+    }
 }
 
 // A fast fall into the cab (as off a ledge beside the stop) must not leave

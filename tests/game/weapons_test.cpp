@@ -430,6 +430,41 @@ TEST_F(Weapon, ShootingABossCallsTheAttackMusicAndKillingItPaysOnce)
     EXPECT_TRUE(Zombies[1].Enraged) << "a shot boss sets every unaware zombie running";
 }
 
+// A rule of this game beyond the written one: a boss pays its kill bonus
+// once, to the hit that takes its last health. One already at zero health
+// (killed by a bullet before in the same tick, or by a grenade at the end of
+// the last tick, before the zombie step took it away) pays the hit, never a
+// second bonus.
+TEST_F(Weapon, ABossAlreadyAtZeroHealthGivesNoSecondBossKillBonus)
+{
+    const struct {
+        const char* Name;
+        int32_t HealthBefore;
+        int32_t Bullets;
+        int32_t Score;      // two body hits of 22, and the bonus once
+    } cases[] = {
+        {"two bullets, the same tick", 50, 2, 22 + 22 + 100},
+        {"the next tick, after a grenade", 0, 1, 22},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Play();
+        TZombie& boss = PlaceZombie(Boss, 12.0f, 5.0f, 50);
+        boss.Health = c.HealthBefore;
+        AddBullet(WeaponAk47, 9.0f, 4.0f);
+        if (c.Bullets == 2)
+            AddBullet(WeaponAk47, 8.8f, 4.0f);
+        FlyBullets();
+        EXPECT_LE(boss.Health, 0);
+        EXPECT_EQ(Stats.Hits, c.Bullets);
+        EXPECT_EQ(Player.Score, c.Score);
+        int32_t bossTexts = 0;
+        for (int32_t i = 0; i < FloatTextCount; i++)
+            bossTexts += FloatTexts[i].Kind == 3;
+        EXPECT_EQ(bossTexts, c.HealthBefore > 0 ? 1 : 0);
+    }
+}
+
 TEST_F(Weapon, ThreeHeadshotsInTheWindowGiveTheStreakBonus)
 {
     Play();
