@@ -2,16 +2,16 @@
 
 #include <cstdlib>
 
-#include "cp1251.h"
+#include "lang.h"
 #include "map_colours.h"
 
 // In the order of the rows WeaponPistol .. WeaponKnock.
 // Name, Folder, Kind, FireDelay, Recoil, BarrelLength, ClipSize, MaxClips, Damage
 TWeapon Weapons[WeaponCount] = {
-    {CP1251("ПМ"), "Pistol", PosePistol, 1, 4, 12, 30, 0, 15},
+    {N_("PM"), "Pistol", PosePistol, 1, 4, 12, 30, 0, 15},
     {"Ak47", "Ak47", PoseRifle, 13, 4, 24, 30, 4, 55},
     {"M4a1", "M4a1", PoseRifle, 13, 4, 24, 30, 4, 45},
-    {CP1251("Граната"), "HE", PoseThrown, 13, 4, 24, 1, 0, 45},
+    {N_("Grenade"), "HE", PoseThrown, 13, 4, 24, 1, 0, 45},
     {"Knock", "Knock", PoseRifle, 8, 5, 24, 50, 4, 35},
 };
 
@@ -30,10 +30,10 @@ TZombieClass ZombieClasses[ZombieClassCount] = {
 };
 
 const TDiff Difficulties[DifficultyCount] = {
-    {0.5f, CP1251("Легко. Играть очень легко,\rзомби охотно кушают свинец.")},
-    {0.8f, CP1251("Средне. Желательно носить с\rсобой патроны.")},
-    {1.0f, CP1251("Тяжело. Без гранат не обойтись.")},
-    {1.5f, CP1251("Мне ни за что не пройти!\rЯ самоубийца.")},
+    {0.5f, N_("Easy. Very easy to play:\nzombies love to eat lead.")},
+    {0.8f, N_("Medium. Best carry some\nrounds with you.")},
+    {1.0f, N_("Hard. No way without grenades.")},
+    {1.5f, N_("I'll never make it!\nI'm a suicide.")},
 };
 
 // MaxZombies, ZombieHealthFactor, MaxHealth, ScoreToNext
@@ -72,11 +72,11 @@ const int32_t DebrisColours[DebrisColourCount] = {
 
 const char* const Messages[MessageCount + 1] = {
     "",
-    CP1251("Хэдшот всухую, x1.5"),                  // MessageHeadshot
-    CP1251("Стелс-хэдшот, x2"),                     // MessageStealthHeadshot
-    CP1251("Убийство босса, +100"),                 // MessageBossKill
-    CP1251("Головорез (3 головы за 3 сек.), +75"),  // MessageStreak
-    CP1251("Новый уровень!"),                       // MessageLevelUp
+    N_("Clean headshot, x1.5"),                 // MessageHeadshot
+    N_("Stealth headshot, x2"),                 // MessageStealthHeadshot
+    N_("Boss kill, +100"),                      // MessageBossKill
+    N_("Headhunter (3 heads in 3 s), +75"),     // MessageStreak
+    N_("New level!"),                           // MessageLevelUp
 };
 
 void ResetTableHandles(void)

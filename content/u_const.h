@@ -96,7 +96,7 @@ struct TZombieClass {
 
 struct TDiff {
     float HealthFactor;
-    const char* Description;  // lines separated by character 13
+    const char* Description;  // English, for the catalogs (Tr); lines separated by "\n"
 };
 
 struct TLevel {

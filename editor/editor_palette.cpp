@@ -1,41 +1,41 @@
 #include "editor_palette.h"
 
-#include "cp1251.h"
+#include "lang.h"
 #include "map_colours.h"
 
 // The wall colours are the materials' own; MapLegend is constant data, ready
 // before this table is filled at start.
 const TPaletteEntry Palette[PaletteSize] = {
-    {ColourFloor, PaletteGroupSpace, CP1251("Пустое место")},                      // open space
-    {MapLegend[1].Colour, PaletteGroupWall, CP1251("Стена (бетон)")},              // wall (concrete)
-    {MapLegend[2].Colour, PaletteGroupWall, CP1251("Стена (кирпич)")},             // wall (brick)
-    {MapLegend[3].Colour, PaletteGroupWall, CP1251("Стена (штукатурка)")},         // wall (plaster)
-    {MapLegend[4].Colour, PaletteGroupWall, CP1251("Стена (доски)")},              // wall (boards)
-    {MapLegend[5].Colour, PaletteGroupWall, CP1251("Стена (стальной лист)")},      // wall (steel plate)
-    {MapLegend[6].Colour, PaletteGroupWall, CP1251("Стена (скала)")},              // wall (rock)
-    {MapLegend[7].Colour, PaletteGroupWall, CP1251("Стена (земля)")},              // wall (earth)
-    {MapLegend[8].Colour, PaletteGroupWall, CP1251("Стена (песчаник)")},           // wall (sandstone)
-    {MapLegend[9].Colour, PaletteGroupWall, CP1251("Стена (мшистый камень)")},     // wall (mossy stone)
-    {MapLegend[10].Colour, PaletteGroupWall, CP1251("Стена (тёмный кирпич)")},     // wall (dark brick)
-    {MapLegend[11].Colour, PaletteGroupWall, CP1251("Стена (плитка)")},            // wall (tiles)
-    {MapLegend[12].Colour, PaletteGroupWall, CP1251("Стена (сетка)")},             // wall (wire mesh)
-    {MapLegend[13].Colour, PaletteGroupWall, CP1251("Стена (крашеный металл)")},   // wall (painted metal)
-    {ColourPlayerStart, PaletteGroupStart, CP1251("Старт игрока")},               // player's start
-    {ColourAntidote, PaletteGroupPickup, CP1251("Антидот")},                      // antidote
-    {ColourWeapon + WeaponPistol, PaletteGroupPickup, CP1251("Оружие: ПМ")},       // weapon: pistol
-    {ColourWeapon + WeaponAk47, PaletteGroupPickup, CP1251("Оружие: Ak47")},       // weapon: Ak47
-    {ColourWeapon + WeaponM4a1, PaletteGroupPickup, CP1251("Оружие: M4a1")},       // weapon: M4a1
-    {ColourWeapon + WeaponGrenade, PaletteGroupPickup, CP1251("Оружие: гранаты")}, // weapon: grenades
-    {ColourWeapon + WeaponKnock, PaletteGroupPickup, CP1251("Оружие: Knock")},     // weapon: Knock
-    {ColourMagazine + WeaponPistol, PaletteGroupPickup, CP1251("Обоймы: ПМ")},     // clips: pistol
-    {ColourMagazine + WeaponAk47, PaletteGroupPickup, CP1251("Обоймы: Ak47")},     // clips: Ak47
-    {ColourMagazine + WeaponM4a1, PaletteGroupPickup, CP1251("Обоймы: M4a1")},     // clips: M4a1
-    {ColourMagazine + WeaponGrenade, PaletteGroupPickup, CP1251("Обоймы: гранаты")}, // clips: grenades
-    {ColourMagazine + WeaponKnock, PaletteGroupPickup, CP1251("Обоймы: Knock")},   // clips: Knock
-    {ColourSpawnPoint, PaletteGroupSpawn, CP1251("Появление зомби")},             // zombies appear here
-    {ColourLiftAtBottom, PaletteGroupLift, CP1251("Лифт: низ, кабина внизу")},    // lift lower stop, cab below
-    {ColourLiftAtTop, PaletteGroupLift, CP1251("Лифт: низ, кабина вверху")},      // lift lower stop, cab above
-    {ColourLiftStop, PaletteGroupLift, CP1251("Лифт: верх")},                     // lift upper stop
+    {ColourFloor, PaletteGroupSpace, N_("Open space")},
+    {MapLegend[1].Colour, PaletteGroupWall, N_("Wall (concrete)")},
+    {MapLegend[2].Colour, PaletteGroupWall, N_("Wall (brick)")},
+    {MapLegend[3].Colour, PaletteGroupWall, N_("Wall (plaster)")},
+    {MapLegend[4].Colour, PaletteGroupWall, N_("Wall (boards)")},
+    {MapLegend[5].Colour, PaletteGroupWall, N_("Wall (steel plate)")},
+    {MapLegend[6].Colour, PaletteGroupWall, N_("Wall (rock)")},
+    {MapLegend[7].Colour, PaletteGroupWall, N_("Wall (earth)")},
+    {MapLegend[8].Colour, PaletteGroupWall, N_("Wall (sandstone)")},
+    {MapLegend[9].Colour, PaletteGroupWall, N_("Wall (mossy stone)")},
+    {MapLegend[10].Colour, PaletteGroupWall, N_("Wall (dark brick)")},
+    {MapLegend[11].Colour, PaletteGroupWall, N_("Wall (tiles)")},
+    {MapLegend[12].Colour, PaletteGroupWall, N_("Wall (wire mesh)")},
+    {MapLegend[13].Colour, PaletteGroupWall, N_("Wall (painted metal)")},
+    {ColourPlayerStart, PaletteGroupStart, N_("Player's start")},
+    {ColourAntidote, PaletteGroupPickup, N_("Antidote")},
+    {ColourWeapon + WeaponPistol, PaletteGroupPickup, N_("Weapon: PM")},
+    {ColourWeapon + WeaponAk47, PaletteGroupPickup, N_("Weapon: Ak47")},
+    {ColourWeapon + WeaponM4a1, PaletteGroupPickup, N_("Weapon: M4a1")},
+    {ColourWeapon + WeaponGrenade, PaletteGroupPickup, N_("Weapon: grenades")},
+    {ColourWeapon + WeaponKnock, PaletteGroupPickup, N_("Weapon: Knock")},
+    {ColourMagazine + WeaponPistol, PaletteGroupPickup, N_("Clips: PM")},
+    {ColourMagazine + WeaponAk47, PaletteGroupPickup, N_("Clips: Ak47")},
+    {ColourMagazine + WeaponM4a1, PaletteGroupPickup, N_("Clips: M4a1")},
+    {ColourMagazine + WeaponGrenade, PaletteGroupPickup, N_("Clips: grenades")},
+    {ColourMagazine + WeaponKnock, PaletteGroupPickup, N_("Clips: Knock")},
+    {ColourSpawnPoint, PaletteGroupSpawn, N_("Zombies appear here")},
+    {ColourLiftAtBottom, PaletteGroupLift, N_("Lift: lower stop, cab below")},
+    {ColourLiftAtTop, PaletteGroupLift, N_("Lift: lower stop, cab above")},
+    {ColourLiftStop, PaletteGroupLift, N_("Lift: upper stop")},
 };
 
 int32_t PaletteEntryOf(int32_t Colour)

@@ -20,7 +20,7 @@ enum {
 struct TPaletteEntry {
     int32_t Colour;         // red + 256 * green + 65536 * blue
     int32_t Group;          // PaletteGroup...
-    const char* Name;       // code page 1251, short enough for a status line
+    const char* Name;       // English, for the catalogs (Tr): short enough for a status line
 };
 
 // Open space, the 13 wall materials in MapLegend's order, the start, the

@@ -135,6 +135,8 @@ void GUI_DrawHighlight(bool Selected, float X, float Y, float W);
 
 void GUI_PopupAdd(TMyPopup& Menu, const char* Caption);
 void GUI_PopupBuild(TMyPopup& Menu, const char* Captions, void (*Handler)(int32_t Index));
+// GUI_EditPopup's captions, in their order (English; the catalogs translate).
+extern const char* const GUI_EditActions;
 // The handler of GUI_EditPopup: runs the chosen edit on the active text field
 // and gives it the keyboard back.
 void GUI_EditAction(int32_t Index);

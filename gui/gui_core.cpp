@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cp1251.h"
+#include "lang.h"
 #include "fpu.h"
 #include "kesta_bind.h"
 #include "keys.h"
@@ -17,6 +17,7 @@ bool GUI_ButtonWasDown = false;
 bool GUI_OtherWasDown = false;
 TKERect GUI_SrcRect = {};
 TMyPopup GUI_EditPopup = {};
+const char* const GUI_EditActions = N_("Cut|Copy|Paste|Delete|Delete all");
 int32_t GUI_DragOffset = 0;
 HWND GUI_WindowHandle = 0;
 uint8_t GUI_Mode = GUI_ModeNone;
@@ -54,7 +55,7 @@ void GUI_Init(const char* Folder)
     snprintf(path, sizeof path, "%s%s", Folder, "/buttonclick.wav");
     GUI_ClickSnd = Snd_LoadFromFile(path, 1);
 
-    GUI_PopupBuild(GUI_EditPopup, CP1251("Вырезать|Копировать|Вставить|Удалить|Удалить все"), GUI_EditAction);
+    GUI_PopupBuild(GUI_EditPopup, Tr(GUI_EditActions), GUI_EditAction);
     Key_LoadLayout("00000419");
 
     // The engine's parameter block starts with the window handle.

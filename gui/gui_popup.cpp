@@ -6,6 +6,7 @@
 
 #include "cp1251.h"
 #include "kesta_bind.h"
+#include "lang.h"
 
 enum {
     EntryHeight = 16,
@@ -154,7 +155,7 @@ static void LanguageButton(const TMyEdit& Edit)
 {
     const float x = (float)(Edit.X + Edit.Width - LanguageButtonLeft), y = (float)(Edit.Y - ButtonHeight);
     DrawButton(x, y, GUI_RussianLayout ? TKERect{24, 72, 16, 10} : TKERect{8, 72, 16, 10});
-    if (!ButtonClicked(x, y, CP1251("Язык"), Edit))
+    if (!ButtonClicked(x, y, Tr("Language"), Edit))
         return;
     GUI_PlayClick();
     GUI_RussianLayout = !GUI_RussianLayout;
@@ -166,9 +167,11 @@ static void ActionsButton(const TMyEdit& Edit)
 {
     const int32_t x = Edit.X + Edit.Width - ActionsButtonLeft, y = Edit.Y - ButtonHeight;
     DrawButton((float)x, (float)y, {40, 72, 16, 10});
-    if (!ButtonClicked((float)x, (float)y, CP1251("Действия"), Edit))
+    if (!ButtonClicked((float)x, (float)y, Tr("Actions"), Edit))
         return;
     GUI_PlayClick();
+    // In the language in use now: it may have changed since the start.
+    GUI_PopupBuild(GUI_EditPopup, Tr(GUI_EditActions), GUI_EditAction);
     const bool selected = GUI_EditHasSelection(Edit);
     GUI_EditPopup.Actions[ActionCut].Enabled = selected;
     GUI_EditPopup.Actions[ActionCopy].Enabled = selected;

@@ -87,6 +87,15 @@ struct TPlayerInput {
 
 extern TPlayerInput Input;
 
+// The names the screens give keys, buttons and bindings, in the language in
+// use (code page 1251; each stays valid until the next call with the same key).
+bool IsPadKey(int32_t Key);
+const char* KeyName(int32_t Key);
+const char* BindingName(const TBinding& Binding);
+// The key that does Action, to name it on screen: its first binding on the
+// keyboard or the mouse (a pad's when it has none).
+const char* ActionKeyName(int32_t Action);
+
 // Once the engine's window exists: where the pointer is read from.
 void InputStart(void);
 // At the start of each tick: what is held, the pointer, the lost focus, and

@@ -5,24 +5,88 @@
 
 
 // Full volumes, a window, and the name offered before any was given:
-// "Игрок" (a player), in code page 1251.
-const TSettings DefaultSettings = {VolumeMax, VolumeMax, false, "\xC8\xE3\xF0\xEE\xEA"};
+// "Игрок" (a player), in code page 1251; the system's language, the main
+// keys not shown yet, the game's own bindings.
+const TSettings DefaultSettings = {
+    VolumeMax, VolumeMax, false, "\xC8\xE3\xF0\xEE\xEA", LanguageSystem, LanguageSystem, false, {}, 0};
 
 TSettings Settings = DefaultSettings;
 TProfileFile SettingsFile = {FolderConfig, "settings.ini", "settings", "", false, TroubleNone, "", 0};
 
-static const char* const Header = "nightshaft-settings 1";
+static const char* const Header = "nightshaft-settings 2";
+static const char* const HeaderVersion1 = "nightshaft-settings 1";
 // What was last read or written: a change from it is written.
 static TSettings Kept = DefaultSettings;
+
+static bool SameBindings(const TSettings& A, const TSettings& B)
+{
+    if (A.BindingCount != B.BindingCount)
+        return false;
+    for (int32_t i = 0; i < A.BindingCount; i++)
+        if (strcmp(A.Bindings[i].Action, B.Bindings[i].Action) != 0 || strcmp(A.Bindings[i].Value, B.Bindings[i].Value) != 0)
+            return false;
+    return true;
+}
 
 bool SameSettings(const TSettings& A, const TSettings& B)
 {
     return A.MusicVolume == B.MusicVolume && A.EffectsVolume == B.EffectsVolume && A.Fullscreen == B.Fullscreen &&
-           strcmp(A.Name, B.Name) == 0;
+           strcmp(A.Name, B.Name) == 0 && A.Language == B.Language && A.Keyboard == B.Keyboard &&
+           A.ControlsShown == B.ControlsShown && SameBindings(A, B);
 }
 
-enum TKey { KeyMusic, KeyEffects, KeyFullscreen, KeyName, KeyCount };
-static const char* const KeyNames[KeyCount] = {"music_volume", "effects_volume", "fullscreen", "name"};
+// The first four are in every file; a version 1 file holds them alone.
+enum TKey { KeyMusic, KeyEffects, KeyFullscreen, KeyName, KeyLanguage, KeyKeyboard, KeyControlsShown, KeyCount };
+enum { KeysRequired = KeyLanguage };
+static const char* const KeyNames[KeyCount] = {"music_volume", "effects_volume", "fullscreen", "name",
+                                               "language", "keyboard", "controls_shown"};
+static const char* const BindingPrefix = "bind.";
+static const char* const LanguageCodes[] = {"en", "ru"};
+
+// "", "en" or "ru" to LanguageSystem, 0 or 1.
+static bool ParseLanguage(const char* Value, size_t Length, int32_t* Out)
+{
+    if (Length == 0) {
+        *Out = LanguageSystem;
+        return true;
+    }
+    for (int32_t l = 0; l < 2; l++)
+        if (Length == 2 && memcmp(Value, LanguageCodes[l], 2) == 0) {
+            *Out = l;
+            return true;
+        }
+    return false;
+}
+
+static const char* LanguageValue(int32_t Language)
+{
+    return Language >= 0 && Language < 2 ? LanguageCodes[Language] : "";
+}
+
+// A binding line: its action's name and value are kept as they stand, for
+// the input layer to read; only their room is checked here.
+static bool TakeBinding(const char* Action, size_t ActionLength, const char* Value, size_t ValueLength, TSettings& Out)
+{
+    if (ActionLength == 0 || ActionLength > BindingNameLength || ValueLength > BindingValueLength ||
+        Out.BindingCount >= SettingsBindings)
+        return false;
+    for (size_t i = 0; i < ActionLength; i++)
+        if (!((Action[i] >= 'a' && Action[i] <= 'z') || (Action[i] >= '0' && Action[i] <= '9') || Action[i] == '_'))
+            return false;
+    for (size_t i = 0; i < ValueLength; i++)
+        if ((unsigned char)Value[i] < ' ')
+            return false;
+    TSettingsBinding& b = Out.Bindings[Out.BindingCount];
+    for (int32_t i = 0; i < Out.BindingCount; i++)
+        if (strlen(Out.Bindings[i].Action) == ActionLength && memcmp(Out.Bindings[i].Action, Action, ActionLength) == 0)
+            return false;
+    memcpy(b.Action, Action, ActionLength);
+    b.Action[ActionLength] = 0;
+    memcpy(b.Value, Value, ValueLength);
+    b.Value[ValueLength] = 0;
+    Out.BindingCount++;
+    return true;
+}
 
 static void Trim(const char** Text, size_t* Length)
 {
@@ -46,6 +110,13 @@ static bool TakeValue(TKey Key, const char* Value, size_t Length, TSettings& Out
         Out.Fullscreen = number == 1;
         return true;
     case KeyName: return NameFromUtf8(Value, Length, Out.Name);
+    case KeyLanguage: return ParseLanguage(Value, Length, &Out.Language);
+    case KeyKeyboard: return ParseLanguage(Value, Length, &Out.Keyboard);
+    case KeyControlsShown:
+        if (Length != 1 || !ParseNumber(Value, Length, 1, &number))
+            return false;
+        Out.ControlsShown = number == 1;
+        return true;
     default: return false;
     }
 }
@@ -53,8 +124,11 @@ static bool TakeValue(TKey Key, const char* Value, size_t Length, TSettings& Out
 bool ParseSettings(const char* Text, size_t Length, TSettings& Out, char* Why, size_t WhySize)
 {
     TLineReader lines;
-    if (!ReadHeader(lines, Text, Length, Header, "settings", Why, WhySize))
+    // A version 1 file is read as version 1: the first four keys, no more.
+    const bool version1 = Length >= strlen(HeaderVersion1) && memcmp(Text, HeaderVersion1, strlen(HeaderVersion1)) == 0;
+    if (!ReadHeader(lines, Text, Length, version1 ? HeaderVersion1 : Header, "settings", Why, WhySize))
         return false;
+    const int32_t known = version1 ? (int32_t)KeysRequired : (int32_t)KeyCount;
     const char* line = nullptr;
     size_t n = 0;
     bool cut = false;
@@ -73,10 +147,16 @@ bool ParseSettings(const char* Text, size_t Length, TSettings& Out, char* Why, s
         size_t valueLength = n - keyLength - 1;
         Trim(&key, &keyLength);
         Trim(&value, &valueLength);
+        const size_t prefix = strlen(BindingPrefix);
+        if (!version1 && keyLength > prefix && memcmp(key, BindingPrefix, prefix) == 0) {
+            if (!TakeBinding(key + prefix, keyLength - prefix, value, valueLength, read))
+                return RefuseText(Why, WhySize, lines.Number, "gives a binding this game cannot keep");
+            continue;
+        }
         int32_t k = 0;
-        while (k < KeyCount && (strlen(KeyNames[k]) != keyLength || memcmp(KeyNames[k], key, keyLength) != 0))
+        while (k < known && (strlen(KeyNames[k]) != keyLength || memcmp(KeyNames[k], key, keyLength) != 0))
             k++;
-        if (k == KeyCount)
+        if (k == known)
             return RefuseText(Why, WhySize, lines.Number, "has a key this game does not know");
         if (seen[k])
             return RefuseText(Why, WhySize, lines.Number, "gives a key a second time");
@@ -86,7 +166,7 @@ bool ParseSettings(const char* Text, size_t Length, TSettings& Out, char* Why, s
     }
     if (cut)
         return RefuseText(Why, WhySize, lines.Number + 1, "is cut short");
-    for (int32_t k = 0; k < KeyCount; k++)
+    for (int32_t k = 0; k < KeysRequired; k++)
         if (!seen[k]) {
             char what[64];
             snprintf(what, sizeof what, "it lacks %s", KeyNames[k]);
@@ -100,9 +180,14 @@ size_t FormatSettings(const TSettings& From, char* Out, size_t Size)
 {
     char name[3 * NameLength + 1];
     NameToUtf8(From.Name, name, sizeof name);
-    const int n = snprintf(Out, Size, "%s\n%s = %d\n%s = %d\n%s = %d\n%s = %s\n", Header, KeyNames[KeyMusic],
-                           (int)From.MusicVolume, KeyNames[KeyEffects], (int)From.EffectsVolume,
-                           KeyNames[KeyFullscreen], From.Fullscreen ? 1 : 0, KeyNames[KeyName], name);
+    int n = snprintf(Out, Size, "%s\n%s = %d\n%s = %d\n%s = %d\n%s = %s\n%s = %s\n%s = %s\n%s = %d\n", Header,
+                     KeyNames[KeyMusic], (int)From.MusicVolume, KeyNames[KeyEffects], (int)From.EffectsVolume,
+                     KeyNames[KeyFullscreen], From.Fullscreen ? 1 : 0, KeyNames[KeyName], name,
+                     KeyNames[KeyLanguage], LanguageValue(From.Language), KeyNames[KeyKeyboard],
+                     LanguageValue(From.Keyboard), KeyNames[KeyControlsShown], From.ControlsShown ? 1 : 0);
+    for (int32_t i = 0; i < From.BindingCount && n > 0 && (size_t)n < Size; i++)
+        n += snprintf(Out + n, Size - (size_t)n, "%s%s = %s\n", BindingPrefix, From.Bindings[i].Action,
+                      From.Bindings[i].Value);
     return n > 0 && (size_t)n < Size ? (size_t)n : 0;
 }
 

@@ -4,10 +4,11 @@
 #include <string.h>
 
 #include "assets.h"
-#include "cp1251.h"
+#include "actions.h"
 #include "fpu.h"
 #include "gui.h"
 #include "items.h"
+#include "lang.h"
 #include "kesta_bind.h"
 #include "weapons.h"
 #include "world.h"
@@ -55,7 +56,7 @@ static void DrawCartridgeCount(const TInvSlot& Slot)
     if (Slot.Rounds > 0)
         snprintf(text, sizeof text, "%d", Slot.Rounds);
     else
-        snprintf(text, sizeof text, "%s", CP1251("пусто"));
+        snprintf(text, sizeof text, "%s", Tr("empty"));
     GUI_DrawText(text, false, (float)(716 - GUI_GlyphWidth * (int32_t)strlen(text)), 583, 255);
 }
 
@@ -84,7 +85,7 @@ void DrawWeaponPanel(void)
     const TWeapon& w = CurrentWeapon();
     GUI_DrawPanel(128, 720, 520, 32, 32);
     SSprite_Draw(w.ThumbTex, 720, 520, 64, 64, 255, 0, 1);
-    GUI_DrawText(w.Name, false, 720, 500, 255);
+    GUI_DrawText(Tr(w.Name), false, 720, 500, 255);
     DrawClipGauge(slot, w);
     DrawCartridgeCount(slot);
     if (w.MaxClips > 0)
@@ -97,7 +98,9 @@ void DrawWeaponPanel(void)
 // the stop the cabin waits at.
 void DrawLiftPrompt(const TLift& Lift)
 {
-    GUI_DrawText(CP1251("Нажмите ПКМ, чтобы поехать."), true, (float)ScreenX(Lift.X),
+    char prompt[128];
+    snprintf(prompt, sizeof prompt, Tr("Press %s to ride."), ActionKeyName(ActionCallLift));
+    GUI_DrawText(prompt, true, (float)ScreenX(Lift.X),
                  (float)ScreenY(LiftStopRow(Lift) + 1), 255);
 }
 
@@ -106,7 +109,7 @@ void DrawLastClipWarning(void)
 {
     if (Player.Reloading != 1 || CurrentWeapon().MaxClips <= 0 || CurrentSlot().Clips != 0)
         return;
-    GUI_DrawText(CP1251("Последняя обойма! Берегите патроны!"), true, (float)ScreenX(Player.X),
+    GUI_DrawText(Tr("Last clip! Save your rounds!"), true, (float)ScreenX(Player.X),
                  (float)(ScreenY(Player.Y) - 64), 255);
 }
 
@@ -114,7 +117,7 @@ void DrawHealingBar(void)
 {
     if (Player.HealTimer <= 0)
         return;
-    GUI_DrawText(CP1251("Аптечка"), true, 74, 462, 255);
+    GUI_DrawText(Tr("Medkit"), true, 74, 462, 255);
     DrawBar(10, 482, 128, 3, Player.HealTimer, HealLength);
 }
 
@@ -122,7 +125,7 @@ void DrawZombieCounter(void)
 {
     const int32_t most = Levels[Player.Level].MaxZombies;
     char text[64];
-    snprintf(text, sizeof text, "%s%d/%d", CP1251("Зомби  "), ZombieCount, most);
+    snprintf(text, sizeof text, Tr("Zombies  %d/%d"), ZombieCount, most);
     GUI_DrawText(text, true, 74, 496, 255);
     DrawBar(10, 516, 128, 3, ZombieCount, most);
 }
@@ -132,7 +135,7 @@ void DrawFloatTexts(void)
 {
     for (int32_t i = 0; i < FloatTextCount; i++) {
         const TFloatText& t = FloatTexts[i];
-        GUI_DrawText(Messages[t.Kind], true, (float)ScreenX(t.X), (float)ScreenY(t.Y),
+        GUI_DrawText(Tr(Messages[t.Kind]), true, (float)ScreenX(t.X), (float)ScreenY(t.Y),
                      Round(128.0L * t.Life / FloatTextLife));
     }
 }
@@ -142,7 +145,7 @@ void DrawLevelLine(void)
 {
     const int32_t next = Levels[Player.Level].ScoreToNext;
     char text[64];
-    snprintf(text, sizeof text, "#%d%s%d/%d", Player.Level, CP1251(" уровень "), Player.Score, next);
+    snprintf(text, sizeof text, Tr("#%d level %d/%d"), Player.Level, Player.Score, next);
     GUI_DrawText(text, true, 74, 528, 255);
     DrawBar(10, 548, 128, 3, Player.Score, next);
 }
@@ -151,7 +154,7 @@ void DrawHealthLine(void)
 {
     const int32_t most = Levels[Player.Level].MaxHealth;
     char text[64];
-    snprintf(text, sizeof text, "%s%d/%d", CP1251("Здоровье "), Player.Health, most);
+    snprintf(text, sizeof text, Tr("Health %d/%d"), Player.Health, most);
     GUI_DrawText(text, true, 74, 560, 255);
     DrawBar(10, 580, 128, 6, Player.Health, most);
 }

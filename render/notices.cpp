@@ -6,6 +6,7 @@
 #include "best_runs.h"
 #include "cp1251.h"
 #include "gui.h"
+#include "lang.h"
 #include "profile.h"
 #include "scores.h"
 #include "screen.h"
@@ -17,19 +18,20 @@ enum {
 };
 
 // Every text the notices show, most with "%s" for a path.
-static const char* const NotKeptRefused = CP1251("Не сохранено: в папку %s нельзя записать");  // Not saved: the folder %s cannot be written
-static const char* const NotKeptFailed = CP1251("Не сохранено: запись в папку %s не удалась");  // Not saved: writing into the folder %s failed
-static const char* const NotKeptNoFolder = CP1251("Не сохранено: нет папки для файлов игрока");  // Not saved: there is no folder for the player's files
-static const char* const NotKeptLeftAlone = CP1251("Не сохранено: файл %s оставлен как есть");  // Not saved: the file %s is left as it is
-static const char* const RunsKeptAside = CP1251("Лучшие игры были повреждены, файл сохранён как %s");  // The best runs were damaged; the file is kept as %s
-static const char* const RunsLeftDamaged = CP1251("Лучшие игры повреждены, файл %s оставлен как есть");  // The best runs are damaged; the file %s is left as it is
-static const char* const RunsUnreadable = CP1251("Лучшие игры нельзя прочитать из %s");  // The best runs cannot be read from %s
+static const char* const NotKeptRefused = N_("Not saved: the folder %s cannot be written");
+static const char* const NotKeptFailed = N_("Not saved: writing into the folder %s failed");
+static const char* const NotKeptNoFolder = N_("Not saved: there is no folder for the player's files");
+static const char* const NotKeptLeftAlone = N_("Not saved: the file %s is left as it is");
+static const char* const RunsKeptAside = N_("The best runs were damaged; the file is kept as %s");
+static const char* const RunsLeftDamaged = N_("The best runs are damaged; the file %s is left as it is");
+static const char* const RunsUnreadable = N_("The best runs cannot be read from %s");
 
 // Text with Path (the file system's UTF-8) put in for its "%s", in code page
 // 1251 ('?' for what it lacks), the path's start cut to "..." where the
 // whole would not fit across the screen.
-static void DrawNotice(const char* Text, const char* Path, float Y)
+static void DrawNotice(const char* English, const char* Path, float Y)
 {
+    const char* Text = Tr(English);
     char path[PATH_MAX];
     size_t n = 0;
     for (size_t pos = 0; Path[pos] != 0 && n + 1 < sizeof path;) {

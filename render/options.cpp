@@ -9,7 +9,7 @@
 #include <stdio.h>
 
 #include "actions.h"
-#include "cp1251.h"
+#include "lang.h"
 #include "gui.h"
 #include "kesta_bind.h"
 #include "profile.h"
@@ -97,12 +97,12 @@ static void ToggleFullscreen(void)
 
 void DrawOptions(void)
 {
-    DrawTitle(CP1251("Настройки"));
-    VolumeRow(CP1251("Музыка"), MusicSlider);
-    VolumeRow(CP1251("Звуки"), EffectsSlider);
-    if (Button(Settings.Fullscreen ? CP1251("Во весь экран: да") : CP1251("Во весь экран: нет"), FullscreenY))
+    DrawTitle(Tr("Options"));
+    VolumeRow(Tr("Music"), MusicSlider);
+    VolumeRow(Tr("Sounds"), EffectsSlider);
+    if (Button(Settings.Fullscreen ? Tr("Fullscreen: yes") : Tr("Fullscreen: no"), FullscreenY))
         ToggleFullscreen();
-    if (Button(CP1251("Назад"), BackY))
+    if (Button(Tr("Back"), BackY))
         Input.Pressed[ActionConfirm] = true;
-    DrawPrompt(CP1251("Enter — назад, Esc — выход"));
+    DrawPrompt(Tr("%s — back, %s — quit"), ActionKeyName(ActionConfirm), ActionKeyName(ActionQuit));
 }

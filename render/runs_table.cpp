@@ -6,7 +6,7 @@
 
 #include "actions.h"
 #include "best_runs.h"
-#include "cp1251.h"
+#include "lang.h"
 #include "gui.h"
 #include "kesta_bind.h"
 #include "notices.h"
@@ -71,7 +71,7 @@ void DrawNameEntry(void)
 {
     KeepNameShort();
     char ask[128];
-    snprintf(ask, sizeof ask, "%s%d%s", CP1251("Новый рекорд! Очки: "), Stats.RunScore, CP1251(". Ваше имя:"));
+    snprintf(ask, sizeof ask, Tr("New record! Points: %d. Your name:"), Stats.RunScore);
     GUI_DrawText(ask, true, ScreenWidth / 2, NameAskY, 255);
     GUI_HostEdit(NameField);
     if (NameField.Text[0] == 0)
@@ -86,10 +86,10 @@ void DrawBestRuns(int32_t Difficulty, int32_t Marked)
         return;
     const float x = (float)(ScreenWidth - TableWidth) / 2;
     char line[128];
-    snprintf(line, sizeof line, "%s%d", CP1251("Лучшие игры на сложности "), (int)Difficulty);
+    snprintf(line, sizeof line, Tr("Best runs at difficulty %d"), (int)Difficulty);
     GUI_DrawText(line, true, ScreenWidth / 2, CaptionY, 255);
-    snprintf(line, sizeof line, "    %-16s %7s %3s %5s %5s %s", CP1251("Имя"), CP1251("Очки"), CP1251("Ур."),
-             CP1251("Убито"), CP1251("Точн."), CP1251("Дата"));
+    snprintf(line, sizeof line, "    %-16s %7s %3s %5s %5s %s", Tr("Name"), Tr("Points"), Tr("Lv."), Tr("Kills"),
+             Tr("Acc."), Tr("Date"));
     GUI_DrawText(line, false, x, TableY, 255);
     const TScoreList& runs = LevelRuns(Difficulty);
     for (int32_t i = 0; i < runs.Count; i++) {
@@ -112,6 +112,6 @@ void DrawBestBeside(int32_t Difficulty, float X, float Y)
         return;
     const TScoreRow* best = &runs.Rows[0];
     char text[96];
-    snprintf(text, sizeof text, "%s%s\r%s%d", CP1251("Рекорд: "), best->Name, CP1251("очки: "), (int)best->Points);
+    snprintf(text, sizeof text, Tr("Best: %s\npoints: %d"), best->Name, (int)best->Points);
     GUI_DrawText(text, false, X, Y, 255);
 }

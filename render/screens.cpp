@@ -4,7 +4,8 @@
 
 #include "assets.h"
 #include "best_runs.h"
-#include "cp1251.h"
+#include "actions.h"
+#include "lang.h"
 #include "fpu.h"
 #include "gui.h"
 #include "kesta_bind.h"
@@ -39,9 +40,11 @@ void DrawTitle(const char* Title)
     DrawCentredText(Title, TitleY, TitleScale, TitleColour);
 }
 
-void DrawPrompt(const char* Prompt)
+void DrawPrompt(const char* Format, const char* First, const char* Second)
 {
-    DrawCentredText(Prompt, PromptY, TitleScale, PromptColour);
+    char prompt[256];
+    snprintf(prompt, sizeof prompt, Format, First, Second);
+    DrawCentredText(prompt, PromptY, TitleScale, PromptColour);
 }
 
 // The logo in the middle of the screen.
@@ -53,14 +56,16 @@ void DrawIntro(void)
 // The difficulties with their keys, and the options' key.
 void DrawChoice(void)
 {
-    DrawTitle("Choose Your Destiny");
-    DrawCentredText(CP1251("O — настройки"), OptionsHintY, HintScale, PromptColour);
+    DrawTitle(Tr("Choose Your Destiny"));
+    char hint[64];
+    snprintf(hint, sizeof hint, Tr("%s — options"), ActionKeyName(ActionOptions));
+    DrawCentredText(hint, OptionsHintY, HintScale, PromptColour);
     for (int32_t i = 1; i <= DifficultyCount; i++) {
         const float y = (float)(150 + 70 * i);
         char prompt[32];
-        snprintf(prompt, sizeof prompt, "%s%d", CP1251("Нажмите "), i);
+        snprintf(prompt, sizeof prompt, Tr("Press %s"), ActionKeyName(ActionDifficulty1 + i - 1));
         ASprite_Draw(TexDifficulty, 266, y, DifficultyFramePixels, DifficultyFramePixels, i, 255, 0, 1);
-        GUI_DrawText(Difficulties[i - 1].Description, false, 334, y, 255);
+        GUI_DrawText(Tr(Difficulties[i - 1].Description), false, 334, y, 255);
         Text_Draw(GameFont, 334, y + 32, prompt, TitleScale, 0, 255, PromptColour);
         DrawBestBeside(i, BestBesideX, y);
     }
@@ -69,14 +74,22 @@ void DrawChoice(void)
 
 static void DrawStatistics(void)
 {
-    char text[512];
-    snprintf(text, sizeof text, "%s%d\r%s%d\r%s%d\r%s%d\r%s%d\r%s%d\r",
-             CP1251("Патронов выстрелели: "), Stats.ShotsFired,
-             CP1251("Гранат кинуто: "), Stats.GrenadesThrown,
-             CP1251("Зомби убито: "), Stats.ZombiesKilled,
-             CP1251("В том числе боссов: "), Stats.BossesKilled,
-             CP1251("Из них хэдшотом: "), Stats.Headshots,
-             CP1251("Точность попаданий(%): "), RunAccuracy());
+    const struct {
+        const char* Line;
+        int32_t Value;
+    } lines[] = {
+        {N_("Rounds fired: %d"), Stats.ShotsFired},       {N_("Grenades thrown: %d"), Stats.GrenadesThrown},
+        {N_("Zombies killed: %d"), Stats.ZombiesKilled},  {N_("Bosses among them: %d"), Stats.BossesKilled},
+        {N_("Killed by a headshot: %d"), Stats.Headshots}, {N_("Accuracy (%%): %d"), RunAccuracy()},
+    };
+    char text[512] = "";
+    size_t n = 0;
+    for (const auto& l : lines) {
+        n += (size_t)snprintf(text + n, sizeof text - n, Tr(l.Line), l.Value);
+        n += (size_t)snprintf(text + n, sizeof text - n, "\r");
+        if (n >= sizeof text)
+            break;
+    }
     GUI_DrawText(text, false, 320, 200, 255);
 }
 
@@ -87,14 +100,14 @@ void DrawGameOver(void)
     // jump, is a letter too): the field stays empty until the second is up.
     if (NamingRun && GameOverTicks < GameOverWait)
         OfferName();
-    DrawTitle(CP1251("Вы были сьедены! GAME OVER"));
+    DrawTitle(Tr("You were eaten! GAME OVER"));
     DrawStatistics();
     if (NamingRun) {
         DrawNameEntry();
-        DrawPrompt(CP1251("Enter — запомнить имя, Esc — выход"));
+        DrawPrompt(Tr("%s — keep the name, %s — quit"), ActionKeyName(ActionConfirm), ActionKeyName(ActionQuit));
     } else {
         DrawBestRuns(Player.Difficulty, RunRank());
-        DrawPrompt(CP1251("Enter — играть снова, Esc — выход"));
+        DrawPrompt(Tr("%s — play again, %s — quit"), ActionKeyName(ActionConfirm), ActionKeyName(ActionQuit));
     }
 }
 
@@ -102,6 +115,8 @@ void DrawGameOver(void)
 void DrawPause(void)
 {
     Pr2D_Rect(0, 0, ScreenWidth, ScreenHeight, 0x000000, PauseDim, 1);
-    DrawCentredText(CP1251("Пауза"), PauseWordY, PauseWordScale, TitleColour);
-    DrawCentredText(CP1251("P — продолжить, Esc — выход"), PauseKeysY, TitleScale, PromptColour);
+    DrawCentredText(Tr("Paused"), PauseWordY, PauseWordScale, TitleColour);
+    char keys[128];
+    snprintf(keys, sizeof keys, Tr("%s — go on, %s — quit"), ActionKeyName(ActionPause), ActionKeyName(ActionQuit));
+    DrawCentredText(keys, PauseKeysY, TitleScale, PromptColour);
 }

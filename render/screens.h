@@ -16,8 +16,9 @@ constexpr float TitleScale = 0.8f;
 void DrawCentredText(const char* Text, float Y, float Scale, int32_t Colour);
 // The title line of a screen: white, at y 150.
 void DrawTitle(const char* Title);
-// The line that says how to go on, at the foot of a screen.
-void DrawPrompt(const char* Prompt);
+// The line that says how to go on, at the foot of a screen: Format with the
+// names of the two keys it names put in.
+void DrawPrompt(const char* Format, const char* First, const char* Second);
 
 // What is drawn under the game-over statistics (runs_table.cpp): the field
 // for the run's name, or the best runs of its difficulty with it marked.

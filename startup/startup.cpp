@@ -22,6 +22,7 @@
 #include "game_init.h"
 #include "game_start.h"
 #include "kesta_bind.h"
+#include "lang.h"
 #include "level.h"
 #include "options.h"
 #include "platform.h"
@@ -37,7 +38,7 @@ enum {
     CheckpointTicks = 100,   // a world hash into the recording every second of play
 };
 
-static const char* const Usage =
+static const char* const Usage = N_(
     "usage: nightshaft [--level FILE.bmp] [--record FILE | --play FILE]\n"
     "  --level FILE   play your own level: a 24-bit BMP painted in the shipped level's\n"
     "                 colours (docs/levels.md, installed with the game's documentation)\n"
@@ -48,7 +49,7 @@ static const char* const Usage =
     "                 and back, Escape ends the replay (a game on your own level finds the\n"
     "                 level where it was; --level names it when it has moved)\n"
     "  --help         show this and quit\n"
-    "  --version      show the version and quit\n";
+    "  --version      show the version and quit\n");
 
 // What the command line asks for.
 enum TCommand { CommandPlay, CommandHelp, CommandVersion, CommandBad };
@@ -279,18 +280,48 @@ int RunGame(void)
     return GameInitFailed ? 1 : 0;
 }
 
+void ChooseLanguage(void)
+{
+    Language = Settings.Language >= 0 && Settings.Language < LanguageCount ? Settings.Language
+                                                                           : LanguageFromEnvironment();
+}
+
+// Every language's texts, and the one the player chose (in the settings,
+// which only a game may change) or the system's, before anything is said.
+static void StartLanguage(bool MayWrite)
+{
+    LoadCatalogs(LocaleFolder);
+    ProfileReadOnly = !MayWrite;
+    LoadSettings();
+    ChooseLanguage();
+}
+
+// Says Text (the game's code page 1251) on Stream, in the terminal's UTF-8.
+static void Say(const char* Text, FILE* Stream)
+{
+    std::string utf8(strlen(Text) * 3 + 1, '\0');
+    Plat_Cp1251ToUtf8(Text, utf8.data(), utf8.size());
+    fputs(utf8.c_str(), Stream);
+}
+
 int GameMain(int Argc, char** Argv)
 {
     SetFloatEnvironment();
-    switch (ParseCommandLine(Argc, Argv)) {
+    const TCommand command = ParseCommandLine(Argc, Argv);
+    // Its path is the starting folder's, which the game leaves next.
+    if (command == CommandPlay)
+        OpenHashLog();
+    EnterGameFolder();
+    StartLanguage(command == CommandPlay && PlayPath[0] == 0);
+    switch (command) {
     case CommandHelp:
-        fputs(Usage, stdout);
+        Say(Tr(Usage), stdout);
         return 0;
     case CommandVersion:
         printf("nightshaft %s\n", NIGHTSHAFT_VERSION);
         return 0;
     case CommandBad:
-        fputs(Usage, stderr);
+        Say(Tr(Usage), stderr);
         return 2;
     case CommandPlay:
         break;
@@ -300,8 +331,6 @@ int GameMain(int Argc, char** Argv)
         ShowError((std::string("Cannot play the level ") + LevelError).c_str());
         return 1;
     }
-    OpenHashLog();
-    EnterGameFolder();
     if (!BindEngine(GameEngineLibrary()))
         return 1;
     return RunGame();

@@ -17,3 +17,9 @@ int RunGame(void);
 // timers live with the game): the 10 ms tick with its checks, and quit.
 void TickAndCheck(void);
 void GameQuit(void);
+
+// Where the languages' catalogs are, from the game's folder.
+constexpr const char* LocaleFolder = "Data/Locale";
+// The language texts are shown in: the one the settings name, else the
+// system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+void ChooseLanguage(void);

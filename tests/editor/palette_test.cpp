@@ -61,8 +61,8 @@ TEST(Palette, NamesAnyColourAsTheLoaderReadsIt)
         EXPECT_EQ(PaletteEntryOf(c.Colour), c.Entry) << c.Colour;
         EXPECT_STREQ(CellColourName(c.Colour), Palette[c.Entry].Name);
     }
-    EXPECT_STREQ(CellColourName(PackColour(1, 2, 3)), CP1251("Стена (бетон)"));
-    EXPECT_STREQ(CellColourName(ColourPlayerStart), CP1251("Старт игрока"));
+    EXPECT_STREQ(CellColourName(PackColour(1, 2, 3)), "Wall (concrete)");
+    EXPECT_STREQ(CellColourName(ColourPlayerStart), "Player's start");
 }
 
 // Every palette colour and a few the legend does not name, through the real

@@ -264,8 +264,9 @@ TEST_F(PlayAgain, QuittingFilesARunWithPointsFirst)
         EXPECT_TRUE(Rec_QuitCalled());
         EXPECT_EQ(RunFiled, c.Filed);
         EXPECT_EQ(LevelRuns(2).Count, c.Filed ? 1 : 0);
-        if (c.Filed)
+        if (c.Filed) {
             EXPECT_EQ(LevelRuns(2).Rows[0].Points, c.Points);
+        }
     }
 }
 

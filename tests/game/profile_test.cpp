@@ -218,6 +218,22 @@ TEST_F(Profile, MissingOrEmptyFilesAreTheDefaultsSilentlyAndNothingIsWrittenUnti
     }
 }
 
+// A file of version 1 (the four keys alone) is read as it was: the new
+// settings take their defaults.
+TEST_F(Profile, SettingsOfVersion1AreReadWithTheNewOnesAtTheirDefaults)
+{
+    WriteFile((ConfigDir / "settings.ini").string(),
+              "nightshaft-settings 1\nmusic_volume = 20\neffects_volume = 30\nfullscreen = 1\nname = Ann\n");
+    LoadBoth();
+    EXPECT_EQ(Settings.MusicVolume, 20);
+    EXPECT_TRUE(Settings.Fullscreen);
+    EXPECT_EQ(Settings.Language, LanguageSystem);
+    EXPECT_EQ(Settings.Keyboard, LanguageSystem);
+    EXPECT_FALSE(Settings.ControlsShown);
+    EXPECT_EQ(Settings.BindingCount, 0);
+    EXPECT_TRUE(fs::exists(ConfigDir / "settings.ini")) << "not set aside";
+}
+
 TEST_F(Profile, SettingsAndBestRunsAreWrittenWholeAndReadBack)
 {
     LoadBoth();
@@ -226,8 +242,14 @@ TEST_F(Profile, SettingsAndBestRunsAreWrittenWholeAndReadBack)
     Settings.Fullscreen = true;
     TidyName(Cp("Ёжик Zed").c_str(), Settings.Name);
     SaveSettingsIfChanged();
+    Settings.Language = 1;
+    Settings.ControlsShown = true;
+    Settings.Bindings[0] = {"jump", "key:44 pad:a"};
+    Settings.BindingCount = 1;
+    SaveSettingsIfChanged();
     EXPECT_EQ(ReadText(ConfigDir / "settings.ini"),
-              "nightshaft-settings 1\nmusic_volume = 35\neffects_volume = 0\nfullscreen = 1\nname = Ёжик Zed\n");
+              "nightshaft-settings 2\nmusic_volume = 35\neffects_volume = 0\nfullscreen = 1\nname = Ёжик Zed\n"
+              "language = ru\nkeyboard = \ncontrols_shown = 1\nbind.jump = key:44 pad:a\n");
     ASSERT_TRUE(KeepShipped(2, ARun("Ann", 900, "2024-05-01", "2024-05-01_21-04-13.demo")));
     ASSERT_TRUE(KeepShipped(4, ARun(Cp("Иван").c_str(), 50, "2023-12-31")));
     EXPECT_EQ(ReadText(DataDir / "scores.txt"), "nightshaft-scores 2\nlevel\tshipped\n"
@@ -278,7 +300,15 @@ struct TDamaged {
 
 const TDamaged DamagedSettings[] = {
     {"foreign", "[video]\nfullscreen=1\n"},
-    {"another version", "nightshaft-settings 2\nmusic_volume = 1\neffects_volume = 1\nfullscreen = 0\nname = A\n"},
+    {"another version", "nightshaft-settings 3\nmusic_volume = 1\neffects_volume = 1\nfullscreen = 0\nname = A\n"},
+    {"a language this game has not",
+     "nightshaft-settings 2\nmusic_volume = 1\neffects_volume = 1\nfullscreen = 0\nname = A\nlanguage = fr\n"},
+    {"version 1 with a key of version 2",
+     "nightshaft-settings 1\nmusic_volume = 1\neffects_volume = 1\nfullscreen = 0\nname = A\nlanguage = ru\n"},
+    {"a binding of no action",
+     "nightshaft-settings 2\nmusic_volume = 1\neffects_volume = 1\nfullscreen = 0\nname = A\nbind. = key:26\n"},
+    {"an action bound twice", "nightshaft-settings 2\nmusic_volume = 1\neffects_volume = 1\nfullscreen = 0\nname = A\n"
+                              "bind.jump = key:26\nbind.jump = key:44\n"},
     {"cut in a line", "nightshaft-settings 1\nmusic_volume = 80\neffects_volume = 10"},
     {"a key missing", "nightshaft-settings 1\nmusic_volume = 80\neffects_volume = 100\nfullscreen = 0\n"},
     {"a key twice", "nightshaft-settings 1\nmusic_volume = 8\nmusic_volume = 8\neffects_volume = 1\nfullscreen = 0\nname = A\n"},

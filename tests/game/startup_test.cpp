@@ -130,8 +130,9 @@ TEST_F(Startup, NightshaftDrawingChoosesTheEnginesDrawingPath)
         EXPECT_EQ(Rec_Strings("KE_SetDrawing"), c.Calls);
         EXPECT_EQ(err, c.Says);
         const Lines order = Rec_Names();
-        if (!c.Calls.empty())
+        if (!c.Calls.empty()) {
             EXPECT_LT(std::find(order.begin(), order.end(), "KE_SetDrawing"), std::find(order.begin(), order.end(), "KE_Init"));
+        }
     }
 }
 

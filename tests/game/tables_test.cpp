@@ -9,6 +9,7 @@
 
 #include "fpu.h"
 #include "recorder.h"
+#include "lang.h"
 #include "u_const.h"
 
 namespace {
@@ -24,10 +25,13 @@ std::string Hex(const char* Text)
     return out;
 }
 
+// The tables hold the English; the Russian catalog gives the texts Russian
+// players have always read, byte for byte.
 TEST(Tables, NamesAreCodePage1251Bytes)
 {
-    EXPECT_EQ(Hex(Weapons[3].Name), "C3 F0 E0 ED E0 F2 E0");   // Граната
-    EXPECT_EQ(Hex(Weapons[0].Name), "CF CC");                  // ПМ
+    EXPECT_EQ(Hex(TrIn(LanguageRussian, Weapons[3].Name)), "C3 F0 E0 ED E0 F2 E0");   // Граната
+    EXPECT_EQ(Hex(TrIn(LanguageRussian, Weapons[0].Name)), "CF CC");                  // ПМ
+    EXPECT_STREQ(TrIn(LanguageEnglish, Weapons[3].Name), "Grenade");
     EXPECT_STREQ(Weapons[1].Name, "Ak47");
     EXPECT_STREQ(Weapons[3].Folder, "HE");
 }
@@ -41,7 +45,7 @@ TEST(Tables, DifficultyDescriptionsHaveTheirLineBreaks)
         {"Мне ни за что не пройти!", "Я самоубийца."},
     };
     for (int32_t i = 0; i < DifficultyCount; i++) {
-        const std::string text = Difficulties[i].Description;
+        const std::string text = TrIn(LanguageRussian, Difficulties[i].Description);
         EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), i == 2 ? 0 : 1) << i;
         std::string expected = Cp(lines[i][0]);
         if (lines[i][1] != nullptr)
@@ -49,7 +53,9 @@ TEST(Tables, DifficultyDescriptionsHaveTheirLineBreaks)
         EXPECT_EQ(text, expected) << i;
     }
     // The first line of the first description, byte for byte: "Легко."
-    EXPECT_EQ(Hex(Difficulties[0].Description).substr(0, 17), "CB E5 E3 EA EE 2E");
+    EXPECT_EQ(Hex(TrIn(LanguageRussian, Difficulties[0].Description)).substr(0, 17), "CB E5 E3 EA EE 2E");
+    // The English keeps the game's line break too.
+    EXPECT_EQ(std::string(TrIn(LanguageEnglish, Difficulties[1].Description)), "Medium. Best carry some\rrounds with you.");
 }
 
 TEST(Tables, MessagesReadBackAsWritten)
@@ -62,9 +68,9 @@ TEST(Tables, MessagesReadBackAsWritten)
         "Новый уровень!",
     };
     for (int32_t code = 1; code <= MessageCount; code++)
-        EXPECT_EQ(Utf8(Messages[code]), texts[code - 1]) << code;
+        EXPECT_EQ(Utf8(TrIn(LanguageRussian, Messages[code])), texts[code - 1]) << code;
     // Every letter is one byte: "Новый уровень!" is 14 bytes.
-    EXPECT_EQ(strlen(Messages[5]), 14u);
+    EXPECT_EQ(strlen(TrIn(LanguageRussian, Messages[5])), 14u);
 }
 
 TEST(Tables, BossLimitPerLevel)
