@@ -2,6 +2,8 @@
 // reset that puts everything it fills back for tests.
 #pragma once
 
+#include "level_image.h"
+
 // Registered with the engine as the initialise procedure: seeds the random
 // generator, starts the GUI toolkit, places the rain, loads every asset,
 // gives the player the pistol, starts the music and loads the level.
@@ -23,15 +25,20 @@ extern bool GameInitFailed;
 // he stands when it marks none), on the first level with that level's health. False (LevelError says why) when the
 // level cannot be read; the player is then left as he was.
 bool StartLevel(const char* Name);
-// The same for a level image anywhere (a player's own).
-bool StartLevelFile(const char* Path);
+// The same for a level picture already read (a player's own), named Name in
+// LevelError; it takes the picture (LoadLevelImage).
+bool StartLevelImage(TLevelImage& Image, const char* Name);
 
-// The level image GameInit plays instead of the shipped one (the command
-// line's --level, an absolute path); empty for the shipped level.
+// The level GameInit plays instead of the shipped one (the command line's
+// --level): its path (absolute; empty for the shipped level), and its
+// picture, read from the file once before the window opened and checked.
+// GameInit plays that picture, not the file again, and takes it.
 enum { ChosenLevelSize = 4096 };
 extern char ChosenLevel[ChosenLevelSize];
+extern TLevelImage ChosenLevelImage;
 
 // Everything GameInit fills and every world global back to its program-start
 // value: the world, the map, the tables' handles and frames, the asset
-// handles, the GUI toolkit and the player's files (none found yet).
+// handles, the GUI toolkit and the player's files (none found yet), and no
+// level chosen.
 void ResetGame(void);
