@@ -27,7 +27,7 @@ static const char* const TextTooManySpawnPlaces =
 static const char* const TextOtherStart =
     "another start at column %d, row %d: only the last start (column %d, row %d) counts; paint this one over";
 static const char* const TextOpenEdge =
-    "the %s edge is open at column %d, row %d (%d cells of it): close the level with walls all round, or it looks "
+    "the %s edge is open at column %d, row %d (%d %s in all): close the level with walls all round, or it looks "
     "like a void there";
 static const char* const TextNotOnFloor =
     "%s at column %d, row %d is not in the row right above a floor: move it down onto one";
@@ -300,7 +300,7 @@ static void CheckEdges(void)
                 firstC = c, firstR = r;
         }
         if (open > 0)
-            Add(ProblemWarning, firstC, firstR, TextOpenEdge, e.Name, firstC, firstR, open);
+            Add(ProblemWarning, firstC, firstR, TextOpenEdge, e.Name, firstC, firstR, open, open == 1 ? "cell" : "cells");
     }
 }
 
@@ -505,7 +505,7 @@ static void WalkBack(int32_t Pending)
 // Zombies that can never get where the player goes are lost to the game.
 static void CheckSpawnReach(void)
 {
-    if (Check.SpawnCount == 0 || !Fits(Check.StartX, Check.StartY) || !MeasureFigures())
+    if (Check.SpawnCount == 0 || !MeasureFigures() || !Fits(Check.StartX, Check.StartY))
         return;
     Arrive(Check.StartX, Check.StartY, FlagReach);
     Walk(0, FlagReach);

@@ -685,8 +685,10 @@ static void WritePng(const TLevelImage& Image, TByteBuffer& Out)
     PutBytes(Out, form, sizeof form);
     EndPngChunk(Out, chunk);
 
-    const size_t rowBytes = 1 + (size_t)Image.Width * 3;
-    uint8_t* rows = (uint8_t*)malloc(2 * rowBytes);
+    // Each row as it is, the one above it, and the row filtered (a filter
+    // byte first, then the bytes).
+    const size_t rowBytes = (size_t)Image.Width * 3;
+    uint8_t* rows = (uint8_t*)malloc(3 * rowBytes + 1);
     z_stream z{};
     if (rows == nullptr || deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) {
         free(rows);
@@ -694,26 +696,22 @@ static void WritePng(const TLevelImage& Image, TByteBuffer& Out)
         return;
     }
     chunk = BeginPngChunk(Out, "IDAT");
-    uint8_t *row = rows, *above = rows + rowBytes;
+    uint8_t *row = rows, *above = rows + rowBytes, *filtered = rows + 2 * rowBytes;
     bool ok = !Out.Failed;
     for (int32_t r = 0; ok && r < Image.Height; r++) {
         for (int32_t c = 0; c < Image.Width; c++) {
             const int32_t colour = LevelColour(Image, c, r);
-            row[1 + 3 * c] = (uint8_t)colour;
-            row[2 + 3 * c] = (uint8_t)(colour >> 8);
-            row[3 + 3 * c] = (uint8_t)(colour >> 16);
+            row[3 * c] = (uint8_t)colour;
+            row[3 * c + 1] = (uint8_t)(colour >> 8);
+            row[3 * c + 2] = (uint8_t)(colour >> 16);
         }
-        row[0] = r > 0 ? 2 : 0;     // Up, or None for the first row
-        if (r > 0)
-            for (size_t k = 1; k < rowBytes; k++)
-                above[k] = (uint8_t)(row[k] - above[k]);
-        ok = Deflate(z, Out, r > 0 ? above : row, rowBytes, r + 1 == Image.Height ? Z_FINISH : Z_NO_FLUSH);
-        // The row just read is the next one's row above; the filtered bytes are done with.
-        if (r > 0)
-            for (size_t k = 1; k < rowBytes; k++)
-                above[k] = row[k];
-        else
-            memcpy(above, row, rowBytes);
+        filtered[0] = r > 0 ? 2 : 0;    // Up, or None for the first row
+        for (size_t k = 0; k < rowBytes; k++)
+            filtered[1 + k] = (uint8_t)(r > 0 ? row[k] - above[k] : row[k]);
+        ok = Deflate(z, Out, filtered, rowBytes + 1, r + 1 == Image.Height ? Z_FINISH : Z_NO_FLUSH);
+        uint8_t* done = above;
+        above = row;
+        row = done;
     }
     deflateEnd(&z);
     free(rows);
@@ -732,10 +730,10 @@ bool WriteLevelImage(const TLevelImage& Image, const char* Name, uint8_t** Bytes
     const bool png = EndsWith(Name, ".png");
     if (!png && !EndsWith(Name, ".bmp"))
         return RefuseLevel(Name, "a level is saved as a .png or a .bmp");
-    if (Image.Colours == nullptr && LevelSizeAllowed(Image.Width, Image.Height, Name))
-        return RefuseLevel(Name, "no picture");
     if (!LevelSizeAllowed(Image.Width, Image.Height, Name))
         return false;
+    if (Image.Colours == nullptr)
+        return RefuseLevel(Name, "no picture");
     TByteBuffer out{};
     if (png)
         WritePng(Image, out);
