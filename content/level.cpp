@@ -299,6 +299,7 @@ bool LoadLevelImage(TLevelImage& Image, const char* Name)
     // The picture goes before the grid comes: the two together are the most
     // memory a large level would ever take.
     FreeLevelImage(Image);
+    GiveBackMemory();
     if (ok) {
         MapGrid = (TMapCell*)malloc((size_t)w * (size_t)h * sizeof(TMapCell));
         ok = MapGrid != nullptr && KeepListsAsLoaded();

@@ -32,7 +32,7 @@ static const char* const TextOpenEdge =
 static const char* const TextNotOnFloor =
     "%s at column %d, row %d is not in the row right above a floor: move it down onto one";
 static const char* const TextNoHeadroom =
-    "%s at column %d, row %d has a wall %d rows over it: figures are 3 rows tall and jump, so leave 4 open rows "
+    "%s at column %d, row %d has a wall %d %s over it: figures are 3 rows tall and jump, so leave 4 open rows "
     "over the floor where things stand";
 static const char* const TextNoUpperStop =
     "the lift at column %d, row %d has no upper stop (127, 0, 55) above it in its column: its shaft would run to "
@@ -319,7 +319,7 @@ static void CheckThings(void)
                 Add(ProblemWarning, c, r, TextNotOnFloor, ThingName(mark), c, r);
             const int32_t wall = WallOver(c, r, HeadroomRows - 1);
             if (wall > 0)
-                Add(ProblemWarning, c, r, TextNoHeadroom, ThingName(mark), c, r, wall);
+                Add(ProblemWarning, c, r, TextNoHeadroom, ThingName(mark), c, r, wall, wall == 1 ? "row" : "rows");
         }
 }
 

@@ -6,6 +6,7 @@
 #include "level_image.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <png.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -74,6 +75,14 @@ void FreeLevelImage(TLevelImage& Image)
 {
     free(Image.Colours);
     Image = TLevelImage{};
+}
+
+void GiveBackMemory(void)
+{
+    // glibc keeps a large block freed in its heap once it has freed one as
+    // large before (its threshold for mapping a block of its own grows with
+    // the largest freed): tens of megabytes the level's grid would come on top of.
+    malloc_trim(0);
 }
 
 // A refusal once Image has been made: it goes, and the reason stays.
@@ -546,6 +555,7 @@ bool ReadLevelFile(const char* Path, TLevelImage& Image, uint32_t* Crc)
     *Crc = (uint32_t)crc32(crc32(0, nullptr, 0), bytes, (uInt)size);
     const bool read = ReadLevelImage(bytes, size, Path, Image);
     free(bytes);
+    GiveBackMemory();
     return read;
 }
 

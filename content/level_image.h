@@ -63,3 +63,6 @@ bool WriteLevelImage(const TLevelImage& Image, const char* Name, uint8_t** Bytes
 
 // Frees the colours and leaves Image empty.
 void FreeLevelImage(TLevelImage& Image);
+// Hands the memory of large blocks freed back to the system, where the C
+// library would keep it: after a picture's bytes or colours are done with.
+void GiveBackMemory(void);
