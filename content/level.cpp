@@ -175,26 +175,28 @@ void RestoreLevel(void)
 // What the pass over the picture keeps besides the codes.
 struct TLoadPass {
     const char* Name;
-    // A column's nearest upper stop above the row being read (row 2 or lower
-    // down), or 1 when there is none: a lift's shaft then reaches row 1.
-    int32_t* StopAbove;
+    int32_t* StopAbove;     // each column's upper stop so far (SeeUpperStop)
 };
 
-// Rows from a lift's lower stop up to its upper stop: the nearest stop
-// marker above, or the second row of the map when there is none; at least 1.
+// Rows from a lift's lower stop up to its upper stop; at least 1.
 static int32_t LiftHeight(const TLoadPass& Pass, int32_t C, int32_t R)
 {
     const int32_t height = R - Pass.StopAbove[C];
     return height > 1 ? height : 1;
 }
 
+// A list the game keeps is full at Most: the mark at (C, R) is one too many.
+static bool RefuseOneTooMany(const TLoadPass& Pass, const char* What, int32_t Most, int32_t C, int32_t R)
+{
+    char reason[128];
+    snprintf(reason, sizeof reason, "too many %s (at most %d; one more at column %d, row %d)", What, Most, C, R);
+    return RefuseLevel(Pass.Name, reason);
+}
+
 static bool AddLift(const TLoadPass& Pass, int32_t C, int32_t R, bool AtTop)
 {
-    char reason[96];
-    if (LiftCount >= MaxLevelLifts) {
-        snprintf(reason, sizeof reason, "too many lifts (at most %d; one more at column %d, row %d)", MaxLevelLifts, C, R);
-        return RefuseLevel(Pass.Name, reason);
-    }
+    if (LiftCount >= MaxLevelLifts)
+        return RefuseOneTooMany(Pass, "lifts", MaxLevelLifts, C, R);
     TLift* lift = NewLift();
     if (lift == nullptr)
         return RefuseLevel(Pass.Name, "out of memory");
@@ -207,12 +209,8 @@ static bool AddLift(const TLoadPass& Pass, int32_t C, int32_t R, bool AtTop)
 
 static bool AddSpawnPoint(const TLoadPass& Pass, int32_t C, int32_t R, int32_t Kind)
 {
-    char reason[112];
-    if (SpawnPointCount >= MaxLevelSpawnPoints) {
-        snprintf(reason, sizeof reason, "too many spawn places (at most %d; one more at column %d, row %d)",
-                 MaxLevelSpawnPoints, C, R);
-        return RefuseLevel(Pass.Name, reason);
-    }
+    if (SpawnPointCount >= MaxLevelSpawnPoints)
+        return RefuseOneTooMany(Pass, "spawn places", MaxLevelSpawnPoints, C, R);
     TSpawnPoint* point = NewSpawnPoint();
     if (point == nullptr)
         return RefuseLevel(Pass.Name, "out of memory");
@@ -246,9 +244,8 @@ static bool ReadPixel(TLoadPass& Pass, int32_t Colour, int32_t C, int32_t R, uin
         Code = (uint8_t)(CodeMagazine + variant);
         return true;
     case MarkLiftStop:
-        // The top of a shaft, open floor; the rows above the second are not looked at.
-        if (R > 1)
-            Pass.StopAbove[C] = R;
+        // The top of a shaft, open floor.
+        SeeUpperStop(Pass.StopAbove, C, R);
         return true;
     case MarkSpawnPoint:
         return AddSpawnPoint(Pass, C, R, variant);
@@ -274,7 +271,7 @@ static bool ReadPicture(const TLevelImage& Image, const char* Name)
     if (!ok)
         RefuseLevel(Name, "out of memory");
     for (int32_t c = 0; ok && c < w; c++)
-        pass.StopAbove[c] = 1;
+        pass.StopAbove[c] = LiftShaftTop;
     for (int32_t r = 0; ok && r < h; r++) {
         const int32_t* row = &LevelColour(Image, 0, r);
         for (int32_t c = 0; ok && c < w; c++)

@@ -65,6 +65,21 @@ struct TLift {
     bool AtTop;
 };
 
+// A lift's upper stop is the nearest upper-stop mark above its lower stop
+// in its column, looking no higher than row 2; with none, its shaft reaches
+// row 1. A pass over a picture row by row keeps that row so far for each
+// column, starting from LiftShaftTop.
+enum { LiftShaftTop = 1 };
+inline void SeeUpperStop(int32_t* StopAbove, int32_t C, int32_t R)
+{
+    if (R > LiftShaftTop)
+        StopAbove[C] = R;
+}
+inline bool HasUpperStop(const int32_t* StopAbove, int32_t C)
+{
+    return StopAbove[C] > LiftShaftTop;
+}
+
 // The cab rides a shaft LiftCabColumns wide, centred on the lift's column,
 // and is LiftCabRows tall with its floor in its stop's row.
 enum { LiftCabColumns = 5, LiftCabRows = 6 };

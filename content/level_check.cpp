@@ -103,7 +103,7 @@ enum {
 
 struct TCheckLift {
     int32_t X, Y;           // the lower stop
-    int32_t Top;            // the row of its upper stop, or 1 when there is none (as the loader takes it)
+    int32_t Top;            // the row of its upper stop, or LiftShaftTop when there is none
     bool HasUpperStop;
     bool Rode[2];           // the player has called it at its lower, its upper stop
 };
@@ -201,7 +201,7 @@ static bool ReadMarks(void)
         return false;
     }
     for (int32_t c = 0; c < w; c++)
-        stopAbove[c] = 1;
+        stopAbove[c] = LiftShaftTop;
     for (int32_t r = 0; r < h; r++)
         for (int32_t c = 0; c < w; c++) {
             int32_t variant = 0;
@@ -216,10 +216,8 @@ static bool ReadMarks(void)
                 Check.StartY = r;
                 break;
             case MarkLiftStop:
-                if (r > 1) {
-                    stopAbove[c] = r;
-                    Check.Flags[CellIndex(c, r)] |= FlagUpperStop;
-                }
+                SeeUpperStop(stopAbove, c, r);
+                Check.Flags[CellIndex(c, r)] |= FlagUpperStop;
                 break;
             case MarkLiftAtBottom:
             case MarkLiftAtTop:
@@ -228,7 +226,7 @@ static bool ReadMarks(void)
                         Check.ExtraLiftX = c, Check.ExtraLiftY = r;
                     break;
                 }
-                Check.Lifts[Check.LiftCount++] = TCheckLift{c, r, stopAbove[c], stopAbove[c] > 1, {false, false}};
+                Check.Lifts[Check.LiftCount++] = TCheckLift{c, r, stopAbove[c], HasUpperStop(stopAbove, c), {false, false}};
                 break;
             case MarkSpawnPoint:
                 if (++Check.SpawnMarks > MaxLevelSpawnPoints) {

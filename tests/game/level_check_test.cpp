@@ -140,6 +140,10 @@ TEST(LevelCheck, EachRuleNamesTheCellAndTheRemedy)
           {ProblemWarning, 60, 6, "zombies from the spawn place at column 60, row 6 can never walk to where the player "
                                   "goes (walking, dropping, jumping about 3 rows up, riding lifts)"}}},
         {"the cab waiting at the top", {{20, 15, 'U'}}, {}},
+        {"an upper stop in the second row, where no lift looks",
+         {{40, 1, '^'}, {40, 15, 'L'}, {40, 8, '.'}, {40, 7, '.'}},
+         {{ProblemWarning, 40, 15, "the lift at column 40, row 15 has no upper stop (127, 0, 55) above it in its column"},
+          {ProblemWarning, 40, 1, "the upper stop at column 40, row 1 has no lift's lower stop below it in its column"}}},
         {"a wall in the cab's room at the lower stop", {{22, 11, '#'}},
          {{ProblemWarning, 20, 15,
            "the cab of the lift at column 20, row 15 meets a wall at column 22, row 11 at its lower stop: leave it "
