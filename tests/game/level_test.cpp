@@ -233,6 +233,7 @@ TEST_F(Level, LiftHeights)
         {"stop right above", 8, 7, false, 1},
         {"stop in row 2", 9, 2, true, 7},
         {"stop in row 1 is not looked at", 9, 1, false, 8},
+        {"stop in row 0 is not looked at", 9, 0, false, 8},
         {"lift in row 0", 0, -1, false, 1},
         {"lift in row 1", 1, -1, false, 1},
         {"lift in row 2", 2, -1, false, 1},
