@@ -35,6 +35,7 @@ struct TMapCell {
     uint8_t Variant;    // wall material 1..13, or the weapon 0..4 of a pickup
     int32_t Value;      // wall hit points, or clips left in a box
 };
+static_assert(sizeof(TMapCell) == 8, "the grid of the largest level stays under 100 MB with its codes");
 
 extern int32_t MapWidth;
 extern int32_t MapHeight;

@@ -180,6 +180,7 @@ static bool TakeRecordedLevel(const char* Note)
     }
     if (why.empty())
         return true;
+    FreeLevelImage(ChosenLevelImage);
     ShowError(why.c_str());
     return false;
 }
