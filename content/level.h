@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "fpu.h"
+#include "level_image.h"
 
 // The level is the world's too: the drawing sees it read-only. The check
 // that no drawing unit writes the world compiles them with WORLD_READ_ONLY
@@ -36,11 +37,14 @@ inline long double PixelsToTiles(long double Pixels)
     return Pixels / TilePixels;
 }
 
+// Eight bytes: the grid of the largest level is the most memory the game
+// takes, and a smaller cell is quicker to look up.
 struct TMapCell {
-    int32_t Kind;
+    uint8_t Kind;       // TileFloor .. TileAntidote
     uint8_t Variant;    // wall material 1..13, or the weapon 0..4 of a pickup
     int32_t Value;      // wall hit points, or clips left in a box
 };
+static_assert(sizeof(TMapCell) == 8, "the grid of the largest level stays under 100 MB with its codes");
 
 extern WORLD_CONST int32_t MapWidth;
 extern WORLD_CONST int32_t MapHeight;
@@ -71,10 +75,37 @@ struct TLift {
     bool AtTop;
 };
 
+// A lift's upper stop is the nearest upper-stop mark above its lower stop
+// in its column, looking no higher than row 2; with none, its shaft reaches
+// row 1. A pass over a picture row by row keeps that row so far for each
+// column, starting from LiftShaftTop.
+enum { LiftShaftTop = 1 };
+inline void SeeUpperStop(int32_t* StopAbove, int32_t C, int32_t R)
+{
+    if (R > LiftShaftTop)
+        StopAbove[C] = R;
+}
+inline bool HasUpperStop(const int32_t* StopAbove, int32_t C)
+{
+    return StopAbove[C] > LiftShaftTop;
+}
+
+// The cab rides a shaft LiftCabColumns wide, centred on the lift's column,
+// and is LiftCabRows tall with its floor in its stop's row.
+enum { LiftCabColumns = 5, LiftCabRows = 6 };
+// Tiles from its stop within which a waiting lift hears the call (and offers the ride).
+constexpr float LiftCallReach = 2.0f;
+
 struct TSpawnPoint {
     int32_t X, Y;
     int32_t Kind;           // zombie class
 };
+
+// A new zombie comes at a spawn point more than SpawnFarX tiles to the side
+// of the player and less than SpawnNearY rows above or below him, out of his
+// sight, when the spawner finds one.
+constexpr long double SpawnFarX = 50;
+constexpr long double SpawnNearY = 9;
 
 // The lifts and spawn points the level marks, as many as it marks: these two
 // lists grow while the level loads and never in play.
@@ -90,25 +121,25 @@ extern int32_t LevelStartX, LevelStartY;
 
 // Reads "Data/Maps/" + Name + ".bmp" into the grid, the lifts, the spawn
 // points and the start. Answers false, with the grid left empty and a reason
-// in LevelError ("path: reason"), when the image is missing or damaged.
+// in LevelError ("path: reason"), when the image is missing or damaged, or
+// marks more lifts or spawn places than the game takes.
 bool LoadLevel(const char* Name);
-// The same for a level image anywhere: a player's own (--level).
+// The same for a level picture file anywhere, read once.
 bool LoadLevelFile(const char* Path);
+// The same for a picture already read (a player's own, --level): Name names
+// it in LevelError. Takes the picture: its colours are freed as soon as they
+// are read, before the grid is made (the level keeps its own compact copy
+// for new games), so Image is empty afterwards, loaded or not.
+bool LoadLevelImage(TLevelImage& Image, const char* Name);
 // The grid, the lifts and the spawn points back as the last load left them
 // (a new game), with no disk access and no allocation.
 void RestoreLevel(void);
 // Room for a whole path and its reason.
 enum { LevelErrorSize = 4096 + 256 };
 extern char LevelError[LevelErrorSize];
-
-// A hand-made level must give the player somewhere to stand: a start, and a
-// wall below it in its column for him to land on. Checks the level loaded
-// from Path; false with the reason in LevelError. (The shipped level and the
-// tests' small maps are not held to it: the game plays on any map.)
-bool LevelPlayable(const char* Path);
-
-// The CRC-32 of the file's bytes (zlib's), naming a level in a recording.
-bool LevelFileCrc(const char* Path, uint32_t* Crc);
+// Sets LevelError to "Name: Reason" and answers false: every refusal of a
+// level names the file and the reason alike.
+bool RefuseLevel(const char* Name, const char* Reason);
 
 // The cell a world coordinate lies in: Round(V - 0.5).
 inline int32_t CellOf(long double V)

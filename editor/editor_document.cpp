@@ -6,12 +6,6 @@
 #include "map_colours.h"
 #include "u_const.h"
 
-bool LevelSizeAllowed(int32_t Width, int32_t Height)
-{
-    return Width >= 1 && Height >= 1 && Width <= LevelMaxSide && Height <= LevelMaxSide &&
-           (int64_t)Width * Height <= LevelMaxCells;
-}
-
 static int32_t* NewColours(int32_t Width, int32_t Height)
 {
     return (int32_t*)malloc((size_t)Width * (size_t)Height * sizeof(int32_t));
@@ -29,7 +23,7 @@ static void TakePicture(TEditorDocument& Doc, int32_t* Colours, int32_t Width, i
 
 bool NewLevel(TEditorDocument& Doc, int32_t Width, int32_t Height)
 {
-    if (!LevelSizeAllowed(Width, Height) || Width < NewLevelMinSide || Height < NewLevelMinSide)
+    if (!LevelSizeFits(Width, Height) || Width < NewLevelMinSide || Height < NewLevelMinSide)
         return false;
     int32_t* colours = NewColours(Width, Height);
     if (colours == nullptr)
@@ -49,7 +43,7 @@ bool NewLevel(TEditorDocument& Doc, int32_t Width, int32_t Height)
 
 bool OpenLevelImage(TEditorDocument& Doc, const TLevelImage& Image)
 {
-    if (Image.Colours == nullptr || !LevelSizeAllowed(Image.Width, Image.Height))
+    if (Image.Colours == nullptr || !LevelSizeFits(Image.Width, Image.Height))
         return false;
     int32_t* colours = NewColours(Image.Width, Image.Height);
     if (colours == nullptr)
@@ -95,7 +89,7 @@ bool ReshapeLevel(TEditorDocument& Doc, int32_t Width, int32_t Height, int32_t S
 
 bool ResizeLevel(TEditorDocument& Doc, int32_t Width, int32_t Height, int32_t Keep)
 {
-    if (!LevelSizeAllowed(Width, Height) || Keep < KeepBottomLeft || Keep > KeepTopRight)
+    if (!LevelSizeFits(Width, Height) || Keep < KeepBottomLeft || Keep > KeepTopRight)
         return false;
     const TLevelImage old = Doc.Image;
     if (Width == old.Width && Height == old.Height)

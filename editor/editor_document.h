@@ -95,9 +95,7 @@ bool OpenLevelImage(TEditorDocument& Doc, const TLevelImage& Image);
 // Frees the picture and the history; the document is empty again.
 void FreeDocument(TEditorDocument& Doc);
 
-// True when a level may have that size: as the reader takes it, 1 to
-// LevelMaxSide a side and LevelMaxCells in all.
-bool LevelSizeAllowed(int32_t Width, int32_t Height);
+// The sizes a level may have are the reader's (LevelSizeFits, level_image.h).
 
 // Which corner stays where it is when a level changes size.
 enum {

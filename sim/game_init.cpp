@@ -12,6 +12,7 @@
 
 bool GameInitFailed = false;
 char ChosenLevel[ChosenLevelSize] = "";
+TLevelImage ChosenLevelImage = {};
 
 static const char* const FirstLevel = "First";
 
@@ -33,9 +34,9 @@ bool StartLevel(const char* Name)
     return true;
 }
 
-bool StartLevelFile(const char* Path)
+bool StartLevelImage(TLevelImage& Image, const char* Name)
 {
-    if (!LoadLevelFile(Path))
+    if (!LoadLevelImage(Image, Name))
         return false;
     EnterLevel();
     return true;
@@ -53,7 +54,7 @@ static void GivePistol(void)
 // program with a failure code instead of playing in a void.
 static void StartFirstLevel(void)
 {
-    const bool started = ChosenLevel[0] != 0 ? StartLevelFile(ChosenLevel) : StartLevel(FirstLevel);
+    const bool started = ChosenLevel[0] != 0 ? StartLevelImage(ChosenLevelImage, ChosenLevel) : StartLevel(FirstLevel);
     if (started)
         return;
     MessageBoxA(0, LevelError, "Error", MB_OK | MB_ICONERROR);
@@ -96,4 +97,5 @@ void ResetSim(void)
     ResetProfile();
     GameInitFailed = false;
     ChosenLevel[0] = 0;
+    FreeLevelImage(ChosenLevelImage);
 }

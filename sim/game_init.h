@@ -3,6 +3,8 @@
 // tests.
 #pragma once
 
+#include "level_image.h"
+
 // The world's part of the game's start (the program's initialise procedure
 // runs it once the random generator is seeded and the GUI toolkit, which
 // switches the sound on, has started): places the rain, loads every asset,
@@ -25,15 +27,20 @@ extern bool GameInitFailed;
 // he stands when it marks none), on the first level with that level's health. False (LevelError says why) when the
 // level cannot be read; the player is then left as he was.
 bool StartLevel(const char* Name);
-// The same for a level image anywhere (a player's own).
-bool StartLevelFile(const char* Path);
+// The same for a level picture already read (a player's own), named Name in
+// LevelError; it takes the picture (LoadLevelImage).
+bool StartLevelImage(TLevelImage& Image, const char* Name);
 
-// The level image GameInit plays instead of the shipped one (the command
-// line's --level, an absolute path); empty for the shipped level.
+// The level GameInit plays instead of the shipped one (the command line's
+// --level): its path (absolute; empty for the shipped level), and its
+// picture, read from the file once before the window opened and checked.
+// GameInit plays that picture, not the file again, and takes it.
 enum { ChosenLevelSize = 4096 };
 extern char ChosenLevel[ChosenLevelSize];
+extern TLevelImage ChosenLevelImage;
 
 // Everything StartWorld fills and every world global back to its
 // program-start value: the world, the map, the tables' handles and frames,
-// the asset handles and the player's files (none found yet).
+// the asset handles and the player's files (none found yet), and no level
+// chosen.
 void ResetSim(void);

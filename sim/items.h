@@ -4,9 +4,6 @@
 
 #include "level.h"
 
-// Tiles from its stop within which a waiting lift hears the call (and offers the ride).
-constexpr float LiftCallReach = 2.0f;
-
 // The row of the stop lift L waits at.
 int32_t LiftStopRow(const TLift& L);
 // The player stands within LiftCallReach of that stop: a call reaches the lift.

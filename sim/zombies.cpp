@@ -21,8 +21,6 @@ enum {
     LostLimit = 400,        // ticks a chaser keeps after the player without seeing him
 };
 
-static constexpr long double SpawnFarX = 50;        // tiles sideways a new zombie keeps from the player
-static constexpr long double SpawnNearY = 9;        // rows up or down it may be from him
 static constexpr long double BossShare = 0.05L;     // of the level's maximum, rounded
 static constexpr long double NoticeRange = 32;      // tiles
 static constexpr long double BiteRange = 2;         // tiles

@@ -24,6 +24,7 @@
 #include "kesta_bind.h"
 #include "lang.h"
 #include "level.h"
+#include "level_check.h"
 #include "options.h"
 #include "platform.h"
 #include "profile.h"
@@ -39,9 +40,10 @@ enum {
 };
 
 static const char* const Usage = N_(
-    "usage: nightshaft [--level FILE.bmp] [--record FILE | --play FILE]\n"
-    "  --level FILE   play your own level: a 24-bit BMP painted in the shipped level's\n"
-    "                 colours (docs/levels.md, installed with the game's documentation)\n"
+    "usage: nightshaft [--level FILE] [--record FILE | --play FILE]\n"
+    "  --level FILE   play your own level: a picture (PNG, BMP or TGA) painted in the\n"
+    "                 shipped level's colours (docs/levels.md, installed with the game's\n"
+    "                 documentation)\n"
     "  --record FILE  record this game to FILE only (by default every game is recorded\n"
     "                 into $XDG_DATA_HOME/nightshaft/ under its date and time, and\n"
     "                 as last.demo)\n"
@@ -128,13 +130,32 @@ static TCommand ParseCommandLine(int Argc, char** Argv)
     return RecordPath[0] == 0 || PlayPath[0] == 0 ? CommandPlay : CommandBad;
 }
 
-// The player's level at Path, loaded once to see that it can be played
-// (LevelError says why not). Its CRC goes into LevelCrc.
+// The player's level at Path, read from its file once: the picture read is
+// the one checked, the one its CRC (LevelCrc) names in the recording, and the
+// one GameInit plays (ChosenLevelImage). The checker's errors refuse it, all
+// in LevelError; its warnings go to standard error, and the game goes on.
 static bool CheckLevel(const char* Path)
 {
-    const bool ok = LoadLevelFile(Path) && LevelPlayable(Path) && LevelFileCrc(Path, &LevelCrc);
-    FreeLevel();
-    return ok;
+    FreeLevelImage(ChosenLevelImage);
+    if (!ReadLevelFile(Path, ChosenLevelImage, &LevelCrc))
+        return false;
+    static TLevelProblems problems;
+    CheckLevelImage(ChosenLevelImage, problems);
+    std::string errors;
+    for (int32_t i = 0; i < problems.Count; i++) {
+        const TLevelProblem& p = problems.List[i];
+        if (p.Severity == ProblemError)
+            errors += (errors.empty() ? "" : "; ") + std::string(p.Text);
+        else if (problems.Errors == 0)
+            fprintf(stderr, "nightshaft: warning: the level %s: %s\n", Path, p.Text);
+    }
+    if (problems.Errors > 0) {
+        FreeLevelImage(ChosenLevelImage);
+        return RefuseLevel(Path, errors.c_str());
+    }
+    if (problems.Warnings > problems.Count)
+        fprintf(stderr, "nightshaft: warning: the level %s: %d more warnings\n", Path, problems.Warnings - problems.Count);
+    return true;
 }
 
 // A replay plays the level its recording was played on: the shipped one
@@ -165,6 +186,7 @@ static bool TakeRecordedLevel(const char* Note)
     }
     if (why.empty())
         return true;
+    FreeLevelImage(ChosenLevelImage);
     ShowError(why.c_str());
     return false;
 }
@@ -262,6 +284,7 @@ int RunGame(void)
     KE_Init(EngineInitFlags, EngineInitReserved);
 
     FreeLevel();
+    FreeLevelImage(ChosenLevelImage);
     if (HashLog != nullptr) {
         fclose(HashLog);
         HashLog = nullptr;

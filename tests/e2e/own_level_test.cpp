@@ -1,12 +1,20 @@
 // The command line as a player uses it, and a player's own level: played from
-// its BMP end to end, recorded and replayed on it, and every kind of level
-// that cannot be played refused with one message naming the file and why.
+// its picture end to end (BMP, PNG, a bitmap with a palette, read once),
+// recorded and replayed on it, played with the checker's warnings when it plays
+// badly, and every kind of level that cannot be played refused with one
+// message naming the file and why.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files.h"
@@ -72,15 +80,24 @@ TEST(OwnLevel, ALevelThatCannotBePlayedEndsWithOneMessageNamingTheFileAndWhy)
     const std::string dir = PlayFolder("badlevels");
     std::string tooLarge = BmpBytes(TPixels(4, 4, RgbWhite));
     PutLE(tooLarge, 18, 20000, 4);
+    // Lift pixels everywhere but a start over a floor: refused at once, where
+    // its lifts' shafts alone once held the game for a minute.
+    TPixels lifts(512, 8192, Rgb(178, 0, 255));
+    lifts.Set(3, 8190, Rgb(255, 0, 0));
+    lifts.Set(3, 8191, Rgb(64, 0, 0));
     const struct {
         const char* Name;
         std::string Bytes;      // empty: the file is not there
         std::string Reason;
     } cases[] = {
         {"missing", "", "file not found"},
-        {"not a picture", "just some text, not a picture", "not a bitmap"},
+        {"not a picture", "just some text, not a picture", "not a picture the game reads (a PNG, BMP or TGA)"},
+        {"a JPEG", std::string("\xff\xd8\xff\xe0\0\x10JFIF\0", 11) + std::string(200, '\0'),
+         "a JPEG picture, which changes colours as it packs them: a level needs them exact"},
         {"cut short", BmpBytes(TPixels(40, 30, RgbWhite)).substr(0, 200), "truncated pixel data"},
-        {"too large", tooLarge, "image too large (at most 16384 pixels a side and 16777216 in all)"},
+        {"too large", tooLarge, "image too large (at most 16384 pixels a side and 8388608 in all)"},
+        {"lifts everywhere", BmpBytes(lifts),
+         "4194302 lifts: the game takes at most 1024; the lift at column 0, row 2 is the first too many"},
         {"no start", LevelWithout("start"), "no start (paint one pixel red, 255 0 0, where the player begins)"},
         {"start on the bottom row", LevelWithout("floor"), "no floor under the start (column 3, row 7"},
     };
@@ -96,6 +113,29 @@ TEST(OwnLevel, ALevelThatCannotBePlayedEndsWithOneMessageNamingTheFileAndWhy)
         EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << "one message\n" << run.Err;
         EXPECT_FALSE(fs::exists(dir + "/data/nightshaft/last.demo")) << "refused before anything was recorded";
     }
+    fs::remove_all(dir);
+}
+
+// A level that plays, but badly: the checker's warnings on standard error,
+// one line each, and the game goes on.
+TEST(OwnLevel, ALevelThatPlaysBadlyIsPlayedWithItsWarnings)
+{
+    const std::string dir = PlayFolder("warnlevel");
+    TPixels map(12, 8, RgbWhite);
+    for (int32_t c = 0; c < 12; c++)
+        map.Set(c, 7, Rgb(64, 0, 0));
+    map.Set(3, 6, Rgb(255, 0, 0));
+    map.Set(8, 3, Rgb(0, 170, 127));     // a spawn place in the air
+    std::ofstream(dir + "/warn.bmp", std::ios::binary) << BmpBytes(map);
+    const TGameRun run = RunGame(GAME_BINARY, dir, "2000 quit\n", 30, {}, {"--level", "warn.bmp"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string said = "nightshaft: warning: the level " + dir + "/warn.bmp: ";
+    EXPECT_NE(run.Err.find(said + "the spawn place at column 8, row 3 is not in the row right above a floor"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find(said + "the top edge is open at column 0, row 0 (12 cells in all)"), std::string::npos)
+        << run.Err;
+    EXPECT_TRUE(fs::exists(dir + "/data/nightshaft/last.demo")) << "played and recorded";
     fs::remove_all(dir);
 }
 
@@ -182,6 +222,98 @@ TEST(OwnLevel, TheExampleIsPlayedRecordedAndReplayedOnItself)
                   {"--play", std::string(TEST_SOURCE_DIR) + "/e2e/golden/golden.demo", "--level", "moved.bmp"});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find("was played on the game's own level"), std::string::npos) << run.Err;
+    fs::remove_all(dir);
+}
+
+// The level file is read once, before the window opens, and the bytes read
+// are the ones played and named in the recording: a named pipe, which can be
+// read only once, plays, and a plain file of the same bytes replays it.
+TEST(OwnLevel, TheLevelFileIsReadOnceAndTheBytesReadArePlayed)
+{
+    ASSERT_TRUE(fs::exists(Example)) << "the generator's example is not built";
+    const std::string dir = PlayFolder("pipelevel");
+    const std::string bytes = ReadFileBytes(Example), pipe = dir + "/pipe.bmp";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Writes the level once, when the game opens the pipe; gives up after half a minute.
+    std::thread writer([&] {
+        int fd = -1;
+        for (int i = 0; i < 3000 && fd < 0; i++)
+            if ((fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0)
+                usleep(10000);
+        if (fd < 0)
+            return;
+        fcntl(fd, F_SETFL, 0);
+        for (size_t at = 0; at < bytes.size();) {
+            const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+            if (n <= 0)
+                break;
+            at += (size_t)n;
+        }
+        close(fd);
+    });
+    const std::string hashes = "NIGHTSHAFT_HASH_LOG=" + dir + "/hash.txt";
+    TGameRun run = RunGame(GAME_BINARY, dir, ScriptWithShot(Shot("own-level-pipe")), 30, {hashes},
+                           {"--level", "pipe.bmp", "--record", "pipe.demo"});
+    writer.join();
+    ASSERT_FALSE(run.TimedOut) << "the game opened the level again";
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const std::vector<std::string> played = ReadFileLines(dir + "/hash.txt");
+    ASSERT_GT(played.size(), 400u);
+
+    std::ofstream(dir + "/same.bmp", std::ios::binary) << bytes;
+    fs::remove(dir + "/hash.txt");
+    run = RunGame(GAME_BINARY, dir, "100000000 quit\n", 60, {hashes}, {"--play", "pipe.demo", "--level", "same.bmp"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(ReadFileLines(dir + "/hash.txt"), played);
+    fs::remove_all(dir);
+}
+
+// The example as a PNG (SDL_image's writer) and as an 8-bit bitmap with a
+// palette (SDL's writer, what "convert x.png x.bmp" makes): each plays, is
+// recorded and replays to the same world on it.
+TEST(OwnLevel, PngAndPaletteBitmapLevelsPlay)
+{
+    ASSERT_TRUE(fs::exists(Example)) << "the generator's example is not built";
+    const std::string dir = PlayFolder("formats");
+    SDL_Surface* rgb = SDL_LoadBMP(Example.c_str());
+    ASSERT_NE(rgb, nullptr) << SDL_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rgb, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_EQ(IMG_SavePNG(rgba, (dir + "/mine.png").c_str()), 0) << IMG_GetError();
+    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, rgba->w, rgba->h, 8, SDL_PIXELFORMAT_INDEX8);
+    std::vector<SDL_Color> palette;
+    for (int32_t y = 0; y < rgba->h; y++)
+        for (int32_t x = 0; x < rgba->w; x++) {
+            const uint8_t* p = (const uint8_t*)rgba->pixels + y * rgba->pitch + 4 * x;
+            size_t i = 0;
+            while (i < palette.size() && (palette[i].r != p[0] || palette[i].g != p[1] || palette[i].b != p[2]))
+                i++;
+            if (i == palette.size())
+                palette.push_back(SDL_Color{p[0], p[1], p[2], 255});
+            ((uint8_t*)indexed->pixels)[y * indexed->pitch + x] = (uint8_t)i;
+        }
+    ASSERT_LE(palette.size(), 256u);
+    SDL_SetPaletteColors(indexed->format->palette, palette.data(), 0, (int)palette.size());
+    ASSERT_EQ(SDL_SaveBMP(indexed, (dir + "/mine8.bmp").c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(indexed);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(rgb);
+    ASSERT_EQ(ReadFileBytes(dir + "/mine8.bmp").substr(28, 2), std::string("\x08\0", 2)) << "8 bits a pixel";
+
+    for (const std::string level : {"mine.png", "mine8.bmp"}) {
+        SCOPED_TRACE(level);
+        const std::string hashes = "NIGHTSHAFT_HASH_LOG=" + dir + "/hash.txt";
+        fs::remove(dir + "/hash.txt");
+        TGameRun run = RunGame(GAME_BINARY, dir, ScriptWithShot(Shot("own-level-" + level)), 60, {hashes},
+                               {"--level", level, "--record", level + ".demo"});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        const std::vector<std::string> played = ReadFileLines(dir + "/hash.txt");
+        ASSERT_GT(played.size(), 400u);
+        fs::remove(dir + "/hash.txt");
+        run = RunGame(GAME_BINARY, dir, "100000000 quit\n", 60, {hashes}, {"--play", level + ".demo"});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(ReadFileLines(dir + "/hash.txt"), played);
+    }
     fs::remove_all(dir);
 }
 

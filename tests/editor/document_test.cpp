@@ -36,7 +36,7 @@ TEST_F(Document, NewLevelRefusesASizeTheReaderWouldAndKeepsTheDocument)
     const TRows before = Picture(Doc);
     const struct {
         int32_t Width, Height;
-    } refused[] = {{2, 10}, {10, 2}, {0, 5}, {-3, 5}, {LevelMaxSide + 1, 3}, {5000, 5000}};
+    } refused[] = {{2, 10}, {10, 2}, {0, 5}, {-3, 5}, {MaxLevelSide + 1, 3}, {5000, 5000}};
     for (const auto& size : refused) {
         EXPECT_FALSE(NewLevel(Doc, size.Width, size.Height)) << size.Width << " by " << size.Height;
         EXPECT_EQ(Picture(Doc), before);
@@ -50,17 +50,17 @@ TEST(LevelSize, TheReadersLimits)
         bool Allowed;
     } cases[] = {
         {1, 1, true},
-        {LevelMaxSide, 1, true},
-        {LevelMaxSide, LevelMaxCells / LevelMaxSide, true},
-        {LevelMaxSide, LevelMaxCells / LevelMaxSide + 1, false},
-        {LevelMaxSide + 1, 1, false},
-        {1, LevelMaxSide + 1, false},
+        {MaxLevelSide, 1, true},
+        {MaxLevelSide, MaxLevelCells / MaxLevelSide, true},
+        {MaxLevelSide, MaxLevelCells / MaxLevelSide + 1, false},
+        {MaxLevelSide + 1, 1, false},
+        {1, MaxLevelSide + 1, false},
         {0, 1, false},
         {1, -1, false},
         {INT32_MAX, INT32_MAX, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LevelSizeAllowed(c.Width, c.Height), c.Allowed) << c.Width << " by " << c.Height;
+        EXPECT_EQ(LevelSizeFits(c.Width, c.Height), c.Allowed) << c.Width << " by " << c.Height;
 }
 
 TEST_F(Document, OpenedPictureIsACopyWithItsColoursAsTheyAre)
@@ -74,7 +74,7 @@ TEST_F(Document, OpenedPictureIsACopyWithItsColoursAsTheyAre)
     EXPECT_EQ(Doc.StartCount, 2);
     EXPECT_FALSE(Doc.Changed);
 
-    const TLevelImage tooWide = {LevelMaxSide + 1, 1, colours.data()};
+    const TLevelImage tooWide = {MaxLevelSide + 1, 1, colours.data()};
     EXPECT_FALSE(OpenLevelImage(Doc, tooWide));
     EXPECT_EQ(Doc.Image.Width, 2);
 }
@@ -157,7 +157,7 @@ TEST_F(Document, ResizeRefusedChangesNothing)
 {
     Open(ResizeFrom);
     EXPECT_FALSE(ResizeLevel(Doc, 0, 3, KeepBottomLeft));
-    EXPECT_FALSE(ResizeLevel(Doc, LevelMaxSide + 1, 3, KeepBottomLeft));
+    EXPECT_FALSE(ResizeLevel(Doc, MaxLevelSide + 1, 3, KeepBottomLeft));
     EXPECT_FALSE(ResizeLevel(Doc, 5, 5, 4));
     EXPECT_FALSE(ResizeLevel(Doc, 5, 5, -1));
     EXPECT_TRUE(ResizeLevel(Doc, 4, 3, KeepTopRight));   // its own size: nothing to do

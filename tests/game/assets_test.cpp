@@ -2,6 +2,7 @@
 // in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -239,27 +240,34 @@ TEST_F(Init, ADamagedLevelNamesWhatIsWrong)
     EXPECT_TRUE(GameInitFailed);
 }
 
-// --level: GameInit plays the chosen file instead of the shipped level.
-TEST_F(Init, TheChosenLevelIsPlayedInsteadOfTheShippedOne)
+// --level: GameInit plays the picture read and checked before the window
+// opened, instead of the shipped level, and not the file again: the bytes
+// played are the bytes checked, even when the file changes or goes between.
+TEST_F(Init, TheChosenLevelIsPlayedAsItWasReadInsteadOfTheShippedOne)
 {
     WriteLevel();
     TPixels own(9, 4, RgbWhite);
     own.Set(7, 2, Rgb(255, 0, 0));
-    WriteFile("elsewhere/own.bmp", BmpBytes(own));
-    snprintf(ChosenLevel, sizeof ChosenLevel, "%s", (Folder.Path / "elsewhere/own.bmp").c_str());
-    GameInit();
-    EXPECT_FALSE(GameInitFailed);
-    EXPECT_EQ(MapWidth, 9);
-    EXPECT_EQ(Player.X, 7.0f);
-    EXPECT_EQ(Player.Y, 2.0f);
-
-    // Gone by the time the game starts: named, as the shipped one is.
-    ResetGame();
-    snprintf(ChosenLevel, sizeof ChosenLevel, "%s", (Folder.Path / "gone.bmp").c_str());
-    GameInit();
-    EXPECT_TRUE(GameInitFailed);
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], "Error|" + (Folder.Path / "gone.bmp").string() + ": file not found");
+    const std::string path = (Folder.Path / "elsewhere/own.bmp").string();
+    for (const std::string afterwards : {"changed", "removed"}) {
+        ResetGame();
+        Boxes.clear();
+        WriteFile("elsewhere/own.bmp", BmpBytes(own));
+        snprintf(ChosenLevel, sizeof ChosenLevel, "%s", path.c_str());
+        uint32_t crc = 0;
+        ASSERT_TRUE(ReadLevelFile(ChosenLevel, ChosenLevelImage, &crc)) << LevelError;
+        if (afterwards == "changed")
+            WriteFile("elsewhere/own.bmp", BmpBytes(TPixels(3, 3, Rgb(255, 0, 0))));
+        else
+            std::filesystem::remove(path);
+        GameInit();
+        EXPECT_FALSE(GameInitFailed) << afterwards;
+        EXPECT_TRUE(Boxes.empty()) << afterwards;
+        EXPECT_EQ(MapWidth, 9) << afterwards;
+        EXPECT_EQ(Player.X, 7.0f) << afterwards;
+        EXPECT_EQ(Player.Y, 2.0f) << afterwards;
+        EXPECT_EQ(ChosenLevelImage.Colours, nullptr) << "the game took the picture";
+    }
 }
 
 TEST_F(Init, ResetGameForgetsEverythingInitFilled)
@@ -267,6 +275,8 @@ TEST_F(Init, ResetGameForgetsEverythingInitFilled)
     WriteLevel();
     GameInit();
     ChosenLevel[0] = 'x';
+    ChosenLevelImage.Colours = (int32_t*)malloc(4);
+    ChosenLevelImage.Width = ChosenLevelImage.Height = 1;
     ResetGame();
     EXPECT_EQ(GameFont, nullptr);
     EXPECT_EQ(TexSmoke, nullptr);
@@ -281,6 +291,8 @@ TEST_F(Init, ResetGameForgetsEverythingInitFilled)
     EXPECT_EQ(RainDrops[0].X, 0);
     EXPECT_FALSE(GameInitFailed);
     EXPECT_EQ(ChosenLevel[0], 0);
+    EXPECT_EQ(ChosenLevelImage.Colours, nullptr);
+    EXPECT_EQ(ChosenLevelImage.Width, 0);
 }
 
 }  // namespace

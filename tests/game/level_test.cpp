@@ -234,6 +234,7 @@ TEST_F(Level, LiftHeights)
         {"stop right above", 8, 7, false, 1},
         {"stop in row 2", 9, 2, true, 7},
         {"stop in row 1 is not looked at", 9, 1, false, 8},
+        {"stop in row 0 is not looked at", 9, 0, false, 8},
         {"lift in row 0", 0, -1, false, 1},
         {"lift in row 1", 1, -1, false, 1},
         {"lift in row 2", 2, -1, false, 1},
@@ -251,6 +252,111 @@ TEST_F(Level, LiftHeights)
         EXPECT_EQ(Lifts[0].AtTop, c.AtTop) << c.What;
         EXPECT_EQ(Lifts[0].Y, c.Row) << c.What;
     }
+}
+
+// Stops and lifts stacked in one column, and a column beside it: each lift
+// reaches the nearest upper stop above it (rows 0 and 1 are not looked at),
+// whatever lies between, and another column's stops are not its.
+TEST_F(Level, LiftsInOneColumnEachReachTheNearestStopAbove)
+{
+    TPixels map(2, 20, RgbWhite);
+    map.Set(0, 1, LiftStop);
+    map.Set(0, 3, LiftStop);
+    map.Set(0, 5, LiftBottom);      // up to row 3
+    map.Set(0, 6, LiftStop);
+    map.Set(0, 9, LiftTop);         // up to row 6
+    map.Set(0, 12, LiftBottom);     // up to row 6 too: a lift between is no stop
+    map.Set(1, 4, LiftStop);
+    map.Set(1, 2, LiftBottom);      // row 2: height 1
+    map.Set(1, 19, LiftBottom);     // up to row 4
+    map.Set(0, 19, LiftStop);       // below every lift: no one's
+    ASSERT_TRUE(Load(map));
+    const struct {
+        int32_t X, Y, Height;
+    } expected[] = {{1, 2, 1}, {0, 5, 2}, {0, 9, 3}, {0, 12, 6}, {1, 19, 15}};
+    ASSERT_EQ(LiftCount, 5);
+    for (int32_t i = 0; i < 5; i++) {
+        EXPECT_EQ(Lifts[i].X, expected[i].X) << i;
+        EXPECT_EQ(Lifts[i].Y, expected[i].Y) << i;
+        EXPECT_EQ(Lifts[i].Height, expected[i].Height) << i;
+    }
+}
+
+// The game takes MaxLevelLifts lifts and MaxLevelSpawnPoints spawn places:
+// one more is refused with the file's name, the reason and where it is.
+TEST_F(Level, OneLiftOrSpawnPlaceTooManyIsRefused)
+{
+    const struct {
+        const char* What;
+        uint32_t Colour;
+        int32_t Most;
+        const char* Reason;
+    } cases[] = {
+        {"lifts", LiftBottom, MaxLevelLifts, "too many lifts (at most 1024; one more at column 0, row 4)"},
+        {"lifts waiting at the top", LiftTop, MaxLevelLifts, "too many lifts (at most 1024; one more at column 0, row 4)"},
+        {"spawn places", Spawn, MaxLevelSpawnPoints,
+         "too many spawn places (at most 65536; one more at column 0, row 256)"},
+    };
+    for (const auto& c : cases) {
+        const int32_t w = 256;
+        for (int32_t extra = 0; extra <= 1; extra++) {
+            ResetGame();
+            const int32_t marks = c.Most + extra;
+            TPixels map(w, (marks + w - 1) / w + 1, RgbWhite);
+            for (int32_t i = 0; i < marks; i++)
+                map.Set(i % w, i / w, c.Colour);
+            if (extra == 0) {
+                ASSERT_TRUE(Load(map)) << c.What << ": " << LevelError;
+                EXPECT_EQ(LiftCount + SpawnPointCount, c.Most) << c.What;
+            } else {
+                EXPECT_FALSE(Load(map)) << c.What;
+                EXPECT_EQ(std::string(LevelError), std::string("Data/Maps/Test.bmp: ") + c.Reason) << c.What;
+                EXPECT_EQ(MapGrid, nullptr) << c.What;
+                EXPECT_EQ(LiftCount + SpawnPointCount, 0) << c.What;
+            }
+        }
+    }
+}
+
+// A new game gives back every cell as the picture made it, whatever play
+// did to the grid, and the lists as they were.
+TEST_F(Level, RestoringGivesBackEveryCellAsLoaded)
+{
+    std::vector<uint32_t> colours = {RgbWhite, PlayerStart, Rgb(127, 106, 0), LiftStop, Rgb(1, 2, 3)};
+    for (int32_t n = 0; n < WeaponCount; n++) {
+        colours.push_back(Rgb((uint32_t)n, 255, 33));
+        colours.push_back(Rgb((uint32_t)n, 38, 255));
+    }
+    for (int32_t m = 1; m <= MaterialCount; m++)
+        colours.push_back((uint32_t)MapLegend[m].Colour);
+    colours.push_back(LiftBottom);
+    colours.push_back(Spawn);
+    TPixels map((int32_t)colours.size(), 3, RgbWhite);
+    for (size_t i = 0; i < colours.size(); i++)
+        map.Set((int32_t)i, 1, colours[i]);
+    ASSERT_TRUE(Load(map));
+    const std::vector<TMapCell> loaded(MapGrid, MapGrid + (size_t)MapWidth * MapHeight);
+    const std::vector<TLift> lifts(Lifts, Lifts + LiftCount);
+    for (int32_t c = 0; c < MapWidth; c++)
+        for (int32_t r = 0; r < MapHeight; r++)
+            MapCell(c, r) = TMapCell{TileWall, 7, -5};
+    Lifts[0].AtTop = !Lifts[0].AtTop;
+    Lifts[0].State = LiftTravelling;
+    SpawnPointCount = 0;
+    RestoreLevel();
+    for (int32_t c = 0; c < MapWidth; c++)
+        for (int32_t r = 0; r < MapHeight; r++) {
+            const TMapCell& want = loaded[(size_t)c * MapHeight + r];
+            EXPECT_EQ(MapCell(c, r).Kind, want.Kind) << c << "," << r;
+            EXPECT_EQ(MapCell(c, r).Variant, want.Variant) << c << "," << r;
+            EXPECT_EQ(MapCell(c, r).Value, want.Value) << c << "," << r;
+        }
+    EXPECT_EQ(MapCell(2, 1).Kind, TileAntidote);
+    EXPECT_EQ(MapCell(4, 1).Value, 90000);
+    ASSERT_EQ(LiftCount, 1);
+    EXPECT_EQ(Lifts[0].AtTop, lifts[0].AtTop);
+    EXPECT_EQ(Lifts[0].State, LiftWaiting);
+    EXPECT_EQ(SpawnPointCount, 1);
 }
 
 TEST_F(Level, EveryLiftAndSpawnPointIsKeptHoweverMany)
@@ -326,7 +432,15 @@ TEST_F(Level, DamagedFilesAreRefusedWithAReason)
         PutLE(f, At, Value, Size);
         return f;
     };
-    const char* const TooLarge = "image too large (at most 16384 pixels a side and 16777216 in all)";
+    const char* const TooLarge = "image too large (at most 16384 pixels a side and 8388608 in all)";
+    const char* const Unread = "a kind of bitmap the game does not read (save it as a 24-bit BMP or a PNG)";
+    auto with32Masks = [&](uint32_t R, uint32_t G, uint32_t B) {
+        std::string f = BmpBytes(TPixels(4, 3, RgbWhite), {32, false, true});
+        PutLE(f, 54, R, 4);
+        PutLE(f, 58, G, 4);
+        PutLE(f, 62, B, 4);
+        return f;
+    };
     auto withSize = [&](uint32_t W, uint32_t H) {
         std::string f = good;
         PutLE(f, 18, W, 4);
@@ -341,20 +455,26 @@ TEST_F(Level, DamagedFilesAreRefusedWithAReason)
         {"empty file", "", "truncated header"},
         {"cut in the file header", good.substr(0, 10), "truncated header"},
         {"cut in the info header", good.substr(0, 30), "truncated header"},
-        {"not a bitmap", "GIF89a" + good.substr(6), "not a bitmap"},
+        {"not a bitmap", "GIF89a" + good.substr(6), "not a picture the game reads (a PNG, BMP or TGA)"},
         {"core header", with(14, 12, 4), "unsupported bitmap header"},
-        {"8-bit", with(28, 8, 2), "not an uncompressed 24- or 32-bit bitmap"},
-        {"16-bit", with(28, 16, 2), "not an uncompressed 24- or 32-bit bitmap"},
-        {"compressed", with(30, 1, 4), "not an uncompressed 24- or 32-bit bitmap"},
-        {"masks on 24 bits", with(30, 3, 4), "not an uncompressed 24- or 32-bit bitmap"},
-        {"two planes", with(26, 2, 2), "not an uncompressed 24- or 32-bit bitmap"},
+        {"16-bit", with(28, 16, 2),
+         "16-bit colours cannot hold the level's exact colours (save it as a 24-bit BMP or a PNG)"},
+        {"run-length coded 24-bit", with(30, 1, 4), Unread},
+        {"masks on 24 bits", with(30, 3, 4), Unread},
+        {"masks on 32 bits that are not whole bytes", with32Masks(0x00FF0000, 0x0000FF00, 0x000003FF), Unread},
+        {"two masks on one byte", with32Masks(0x00FF0000, 0x00FF0000, 0x000000FF), Unread},
+        {"JPEG-coded", with(30, 4, 4), Unread},
+        {"2 bits a pixel", with(28, 2, 2), Unread},
+        {"two planes", with(26, 2, 2), Unread},
         {"zero width", with(18, 0, 4), "empty or negative image size"},
         {"negative width", with(18, (uint32_t)-4, 4), "empty or negative image size"},
         {"zero height", with(22, 0, 4), "empty or negative image size"},
         {"most negative height", with(22, 0x80000000u, 4), TooLarge},
         {"huge width", with(18, 20000, 4), TooLarge},
         {"too many cells", withSize(5000, 5000), TooLarge},
-        {"at the side limit but too many cells", withSize(16384, 1025), TooLarge},
+        {"at the side limit but too many cells", withSize(16384, 513), TooLarge},
+        {"one row past the cell limit", withSize(8192, 1025), TooLarge},
+        {"at the cell limit (the pixels not there)", withSize(8192, 1024), "truncated pixel data"},
         {"pixel data past the end", with(10, 1000, 4), "truncated pixel data"},
         {"pixel data far past the end", with(10, 0xFFFFFFF0u, 4), "truncated pixel data"},
         {"pixel data inside the header", with(10, 20, 4), "pixel data overlaps the header"},
@@ -383,45 +503,6 @@ TEST_F(Level, MissingOrUnreadableFileIsRefused)
     std::filesystem::create_directories("Data/Maps/First.bmp");
     EXPECT_FALSE(LoadLevel("First"));
     EXPECT_STREQ(LevelError, "Data/Maps/First.bmp: cannot be read");
-}
-
-// A player's level is read from its own path, and must give the player a
-// start with a wall somewhere below it in its column.
-TEST_F(Level, APlayersLevelNeedsAStartWithAFloorBelowIt)
-{
-    const uint32_t Wall = Rgb(64, 0, 0);
-    const struct {
-        const char* What;
-        int32_t StartRow;        // -1: none
-        int32_t FloorRow;        // -1: none
-        const char* Reason;      // nullptr: playable
-    } cases[] = {
-        {"standing on the floor", 4, 5, nullptr},
-        {"falling two rows to it", 2, 5, nullptr},
-        {"no start", -1, 5, "no start (paint one pixel red, 255 0 0, where the player begins)"},
-        {"no wall below", 4, -1, "no floor under the start (column 2, row 4, counted from 0 at the top left): "
-                                 "the player would fall out of the map"},
-        {"the floor above him", 4, 1, "no floor under the start (column 2, row 4, counted from 0 at the top left): "
-                                      "the player would fall out of the map"},
-        {"on the bottom row", 6, 3, "no floor under the start (column 2, row 6, counted from 0 at the top left): "
-                                    "the player would fall out of the map"},
-    };
-    const std::string path = (Folder.Path / "own level.bmp").string();
-    for (const auto& c : cases) {
-        TPixels map(5, 7, RgbWhite);
-        if (c.FloorRow >= 0)
-            map.Set(2, c.FloorRow, Wall);
-        map.Set(4, 6, Wall);     // a wall, but in another column
-        if (c.StartRow >= 0)
-            map.Set(2, c.StartRow, PlayerStart);
-        WriteFile(path, BmpBytes(map));
-        ASSERT_TRUE(StartLevelFile(path.c_str())) << c.What << ": " << LevelError;
-        EXPECT_EQ(MapWidth, 5) << c.What;
-        EXPECT_EQ(LevelPlayable(path.c_str()), c.Reason == nullptr) << c.What;
-        if (c.Reason != nullptr) {
-            EXPECT_EQ(std::string(LevelError), path + ": " + c.Reason) << c.What;
-        }
-    }
 }
 
 TEST_F(Level, AFailedLoadLeavesNoOldMapBehind)
