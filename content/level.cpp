@@ -1,5 +1,6 @@
 #include "level.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <type_traits>
 
 #include "fpu.h"
+#include "lang.h"
 #include "map_colours.h"
 #include "u_const.h"
 
@@ -15,9 +17,15 @@ int32_t MapHeight = 0;
 TMapCell* MapGrid = nullptr;
 char LevelError[LevelErrorSize] = "";
 
-bool RefuseLevel(const char* Name, const char* Reason)
+bool RefuseLevel(const char* Name, const char* Format, ...)
 {
-    snprintf(LevelError, sizeof LevelError, "%s: %s", Name, Reason);
+    const int n = snprintf(LevelError, sizeof LevelError, "%s: ", Name);
+    if (n < 0 || (size_t)n >= sizeof LevelError)
+        return false;
+    va_list args;
+    va_start(args, Format);
+    vsnprintf(LevelError + n, sizeof LevelError - (size_t)n, TrUtf8(Format), args);
+    va_end(args);
     return false;
 }
 
@@ -186,20 +194,19 @@ static int32_t LiftHeight(const TLoadPass& Pass, int32_t C, int32_t R)
 }
 
 // A list the game keeps is full at Most: the mark at (C, R) is one too many.
-static bool RefuseOneTooMany(const TLoadPass& Pass, const char* What, int32_t Most, int32_t C, int32_t R)
+// Format says what, with %d for the most, the column and the row.
+static bool RefuseOneTooMany(const TLoadPass& Pass, const char* Format, int32_t Most, int32_t C, int32_t R)
 {
-    char reason[128];
-    snprintf(reason, sizeof reason, "too many %s (at most %d; one more at column %d, row %d)", What, Most, C, R);
-    return RefuseLevel(Pass.Name, reason);
+    return RefuseLevel(Pass.Name, Format, Most, C, R);
 }
 
 static bool AddLift(const TLoadPass& Pass, int32_t C, int32_t R, bool AtTop)
 {
     if (LiftCount >= MaxLevelLifts)
-        return RefuseOneTooMany(Pass, "lifts", MaxLevelLifts, C, R);
+        return RefuseOneTooMany(Pass, N_("too many lifts (at most %d; one more at column %d, row %d)"), MaxLevelLifts, C, R);
     TLift* lift = NewLift();
     if (lift == nullptr)
-        return RefuseLevel(Pass.Name, "out of memory");
+        return RefuseLevel(Pass.Name, N_("out of memory"));
     lift->X = C;
     lift->Y = R;
     lift->Height = LiftHeight(Pass, C, R);
@@ -210,10 +217,11 @@ static bool AddLift(const TLoadPass& Pass, int32_t C, int32_t R, bool AtTop)
 static bool AddSpawnPoint(const TLoadPass& Pass, int32_t C, int32_t R, int32_t Kind)
 {
     if (SpawnPointCount >= MaxLevelSpawnPoints)
-        return RefuseOneTooMany(Pass, "spawn places", MaxLevelSpawnPoints, C, R);
+        return RefuseOneTooMany(Pass, N_("too many spawn places (at most %d; one more at column %d, row %d)"),
+                                MaxLevelSpawnPoints, C, R);
     TSpawnPoint* point = NewSpawnPoint();
     if (point == nullptr)
-        return RefuseLevel(Pass.Name, "out of memory");
+        return RefuseLevel(Pass.Name, N_("out of memory"));
     point->X = C;
     point->Y = R;
     point->Kind = Kind;
@@ -269,7 +277,7 @@ static bool ReadPicture(const TLevelImage& Image, const char* Name)
     TLoadPass pass{Name, (int32_t*)malloc((size_t)w * sizeof(int32_t))};
     bool ok = LoadedCodes != nullptr && pass.StopAbove != nullptr;
     if (!ok)
-        RefuseLevel(Name, "out of memory");
+        RefuseLevel(Name, N_("out of memory"));
     for (int32_t c = 0; ok && c < w; c++)
         pass.StopAbove[c] = LiftShaftTop;
     for (int32_t r = 0; ok && r < h; r++) {
@@ -287,7 +295,7 @@ bool LoadLevelImage(TLevelImage& Image, const char* Name)
     LevelError[0] = 0;
     if (Image.Colours == nullptr || !LevelSizeAllowed(Image.Width, Image.Height, Name)) {
         if (LevelError[0] == 0)
-            RefuseLevel(Name, "no picture");
+            RefuseLevel(Name, N_("no picture"));
         FreeLevelImage(Image);
         return false;
     }
@@ -301,7 +309,7 @@ bool LoadLevelImage(TLevelImage& Image, const char* Name)
         MapGrid = (TMapCell*)malloc((size_t)w * (size_t)h * sizeof(TMapCell));
         ok = MapGrid != nullptr && KeepListsAsLoaded();
         if (!ok)
-            RefuseLevel(Name, "out of memory");
+            RefuseLevel(Name, N_("out of memory"));
     }
     if (!ok) {
         FreeLevel();

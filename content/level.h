@@ -137,9 +137,10 @@ void RestoreLevel(void);
 // Room for a whole path and its reason.
 enum { LevelErrorSize = 4096 + 256 };
 extern char LevelError[LevelErrorSize];
-// Sets LevelError to "Name: Reason" and answers false: every refusal of a
-// level names the file and the reason alike.
-bool RefuseLevel(const char* Name, const char* Reason);
+// Sets LevelError to "Name: reason", the reason Format (English, a text of
+// the catalogs) in the player's language, UTF-8, with its arguments; answers
+// false. Every refusal of a level names the file and the reason alike.
+bool RefuseLevel(const char* Name, const char* Format, ...) __attribute__((format(printf, 2, 3)));
 
 // The cell a world coordinate lies in: Round(V - 0.5).
 inline int32_t CellOf(long double V)

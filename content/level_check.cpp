@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lang.h"
 #include "level.h"
 #include "map_colours.h"
 
@@ -13,68 +14,70 @@
 
 // Every problem's text, in one place. Rows and columns count from 0 at the
 // top left, as a paint program shows them.
-static const char* const TextEmpty = "the picture is empty: a level needs at least one cell";
+static const char* const TextEmpty =
+    N_("the picture is empty: a level needs at least one cell");
 static const char* const TextTooLarge =
-    "the picture is %d by %d pixels: a level is at most %d pixels a side and %d in all; make it smaller";
-static const char* const TextNoStart = "no start (paint one pixel red, 255 0 0, where the player begins)";
+    N_("the picture is %d by %d pixels: a level is at most %d pixels a side and %d in all; make it smaller");
+static const char* const TextNoStart =
+    N_("no start (paint one pixel red, 255 0 0, where the player begins)");
 static const char* const TextNoFloorUnderStart =
-    "no floor under the start (column %d, row %d, counted from 0 at the top left): the player would fall out of "
-    "the map; paint a wall below it in its column";
+    N_("no floor under the start (column %d, row %d, counted from 0 at the top left): the player would fall out of "
+    "the map; paint a wall below it in its column");
 static const char* const TextTooManyLifts =
-    "%d lifts: the game takes at most %d; the lift at column %d, row %d is the first too many";
+    N_("%d lifts: the game takes at most %d; the lift at column %d, row %d is the first too many");
 static const char* const TextTooManySpawnPlaces =
-    "%d spawn places: the game takes at most %d; the one at column %d, row %d is the first too many";
+    N_("%d spawn places: the game takes at most %d; the one at column %d, row %d is the first too many");
 static const char* const TextOtherStart =
-    "another start at column %d, row %d: only the last start (column %d, row %d) counts; paint this one over";
+    N_("another start at column %d, row %d: only the last start (column %d, row %d) counts; paint this one over");
 static const char* const TextOpenEdge =
-    "the %s edge is open at column %d, row %d (%d %s in all): close the level with walls all round, or it looks "
-    "like a void there";
+    N_("the %s edge is open at column %d, row %d (open cells on it: %d): close the level with walls all round, or it "
+    "looks like a void there");
 static const char* const TextNotOnFloor =
-    "%s at column %d, row %d is not in the row right above a floor: move it down onto one";
+    N_("%s at column %d, row %d is not in the row right above a floor: move it down onto one");
 static const char* const TextNoHeadroom =
-    "%s at column %d, row %d has a wall %d %s over it: figures are 3 rows tall and jump, so leave 4 open rows "
-    "over the floor where things stand";
+    N_("%s at column %d, row %d has a wall too close over it (open rows over it: %d): figures are 3 rows tall and "
+    "jump, so leave 4 open rows over the floor where things stand");
 static const char* const TextNoUpperStop =
-    "the lift at column %d, row %d has no upper stop (127, 0, 55) above it in its column: its shaft would run to "
-    "the top of the map; paint the upper stop straight above it";
+    N_("the lift at column %d, row %d has no upper stop (127, 0, 55) above it in its column: its shaft would run to "
+    "the top of the map; paint the upper stop straight above it");
 static const char* const TextUnusedUpperStop =
-    "the upper stop at column %d, row %d has no lift's lower stop below it in its column: no lift comes there; "
-    "paint it straight above its lower stop";
+    N_("the upper stop at column %d, row %d has no lift's lower stop below it in its column: no lift comes there; "
+    "paint it straight above its lower stop");
 static const char* const TextCabBlocked =
-    "the cab of the lift at column %d, row %d meets a wall at column %d, row %d at its %s stop: leave it room, %d "
-    "cells either side of the stop and %d rows over it";
+    N_("the cab of the lift at column %d, row %d meets a wall at column %d, row %d at its %s: leave it room, %d "
+    "cells either side of the stop and %d rows over it");
 static const char* const TextShaftBlocked =
-    "the shaft of the lift at column %d, row %d meets a wall at column %d, row %d: cut a hole %d cells wide through "
-    "every floor between its stops";
+    N_("the shaft of the lift at column %d, row %d meets a wall at column %d, row %d: cut a hole %d cells wide through "
+    "every floor between its stops");
 static const char* const TextSpawnCannotMeet =
-    "zombies from the spawn place at column %d, row %d can never walk to where the player goes (walking, dropping, "
-    "jumping about %d rows up, riding lifts): join its floor to the player's, or move it";
+    N_("zombies from the spawn place at column %d, row %d can never walk to where the player goes (walking, dropping, "
+    "jumping about %d rows up, riding lifts): join its floor to the player's, or move it");
 static const char* const TextSpawnTooNear =
-    "the spawn place at column %d, row %d is %d columns from the start, and none lies more than %d columns to the "
+    N_("the spawn place at column %d, row %d is %d columns from the start, and none lies more than %d columns to the "
     "side of the start within %d rows of it: zombies appear this near and reach the player at once; add spawn "
-    "places further off";
+    "places further off");
 
 // What a marked cell is called in a problem's text.
 static const char* ThingName(TLevelMark Mark)
 {
     switch (Mark) {
     case MarkStart:
-        return "the start";
+        return TrUtf8(N_("the start"));
     case MarkAntidote:
-        return "the antidote";
+        return TrUtf8(N_("the antidote"));
     case MarkWeapon:
-        return "the weapon";
+        return TrUtf8(N_("the weapon"));
     case MarkMagazine:
-        return "the box of clips";
+        return TrUtf8(N_("the box of clips"));
     case MarkSpawnPoint:
-        return "the spawn place";
+        return TrUtf8(N_("the spawn place"));
     case MarkLiftAtBottom:
     case MarkLiftAtTop:
-        return "the lift's lower stop";
+        return TrUtf8(N_("the lift's lower stop"));
     case MarkLiftStop:
-        return "the lift's upper stop";
+        return TrUtf8(N_("the lift's upper stop"));
     default:
-        return "the cell";
+        return TrUtf8(N_("the cell"));
     }
 }
 
@@ -142,7 +145,7 @@ static void Add(int32_t Severity, int32_t C, int32_t R, const char* Format, ...)
     p.Row = R;
     va_list args;
     va_start(args, Format);
-    vsnprintf(p.Text, sizeof p.Text, Format, args);
+    vsnprintf(p.Text, sizeof p.Text, TrUtf8(Format), args);
     va_end(args);
 }
 
@@ -249,7 +252,7 @@ static bool ReadMarks(void)
 static void CheckErrors(void)
 {
     if (Check.Starts == 0) {
-        Add(ProblemError, -1, -1, "%s", TextNoStart);
+        Add(ProblemError, -1, -1, TextNoStart);
     } else {
         bool floor = false;
         for (int32_t r = Check.StartY + 1; r < Check.H && !floor; r++)
@@ -285,10 +288,10 @@ static void CheckEdges(void)
         const char* Name;
         int32_t C, R, StepC, StepR, Count;
     } edges[] = {
-        {"top", 0, 0, 1, 0, w},
-        {"bottom", 0, h - 1, 1, 0, w},
-        {"left", 0, 0, 0, 1, h},
-        {"right", w - 1, 0, 0, 1, h},
+        {N_("top"), 0, 0, 1, 0, w},
+        {N_("bottom"), 0, h - 1, 1, 0, w},
+        {N_("left"), 0, 0, 0, 1, h},
+        {N_("right"), w - 1, 0, 0, 1, h},
     };
     for (const auto& e : edges) {
         int32_t open = 0, firstC = 0, firstR = 0;
@@ -298,7 +301,7 @@ static void CheckEdges(void)
                 firstC = c, firstR = r;
         }
         if (open > 0)
-            Add(ProblemWarning, firstC, firstR, TextOpenEdge, e.Name, firstC, firstR, open, open == 1 ? "cell" : "cells");
+            Add(ProblemWarning, firstC, firstR, TextOpenEdge, TrUtf8(e.Name), firstC, firstR, open);
     }
 }
 
@@ -317,7 +320,7 @@ static void CheckThings(void)
                 Add(ProblemWarning, c, r, TextNotOnFloor, ThingName(mark), c, r);
             const int32_t wall = WallOver(c, r, HeadroomRows - 1);
             if (wall > 0)
-                Add(ProblemWarning, c, r, TextNoHeadroom, ThingName(mark), c, r, wall, wall == 1 ? "row" : "rows");
+                Add(ProblemWarning, c, r, TextNoHeadroom, ThingName(mark), c, r, wall - 1);
         }
 }
 
@@ -338,7 +341,8 @@ static void CheckLiftStop(const TCheckLift& L, int32_t Stop, TLevelMark Mark, co
         Add(ProblemWarning, L.X, Stop, TextNotOnFloor, ThingName(Mark), L.X, Stop);
     int32_t c = 0, r = 0;
     if (WallInShaft(L.X, Stop - (LiftCabRows - 1), Stop, c, r))
-        Add(ProblemWarning, L.X, Stop, TextCabBlocked, L.X, L.Y, c, r, Which, LiftCabColumns / 2, LiftCabRows - 1);
+        Add(ProblemWarning, L.X, Stop, TextCabBlocked, L.X, L.Y, c, r, TrUtf8(Which), LiftCabColumns / 2,
+                LiftCabRows - 1);
 }
 
 // Both stops in one column, the cab's room at each, and the shaft open
@@ -347,13 +351,13 @@ static void CheckLifts(void)
 {
     for (int32_t i = 0; i < Check.LiftCount; i++) {
         const TCheckLift& l = Check.Lifts[i];
-        CheckLiftStop(l, l.Y, MarkLiftAtBottom, "lower");
+        CheckLiftStop(l, l.Y, MarkLiftAtBottom, N_("lower stop"));
         if (!l.HasUpperStop) {
             Add(ProblemWarning, l.X, l.Y, TextNoUpperStop, l.X, l.Y);
             continue;
         }
         Check.Flags[CellIndex(l.X, l.Top)] &= (uint8_t)~FlagUpperStop;
-        CheckLiftStop(l, l.Top, MarkLiftStop, "upper");
+        CheckLiftStop(l, l.Top, MarkLiftStop, N_("upper stop"));
         int32_t floorBottom = l.Top;
         while (floorBottom + 1 < l.Y && Solid(l.X, floorBottom + 1))
             floorBottom++;
@@ -554,7 +558,7 @@ void CheckLevelImage(const TLevelImage& Image, TLevelProblems& Problems)
     Check.W = Image.Width;
     Check.H = Image.Height;
     if (Image.Colours == nullptr || Image.Width <= 0 || Image.Height <= 0) {
-        Add(ProblemError, -1, -1, "%s", TextEmpty);
+        Add(ProblemError, -1, -1, TextEmpty);
         return;
     }
     if (!LevelSizeFits(Image.Width, Image.Height)) {
@@ -563,7 +567,7 @@ void CheckLevelImage(const TLevelImage& Image, TLevelProblems& Problems)
     }
     if (!ReadMarks()) {
         FreeCheck();
-        Add(ProblemError, -1, -1, "%s", "out of memory");
+        Add(ProblemError, -1, -1, N_("out of memory"));
         return;
     }
     CheckErrors();

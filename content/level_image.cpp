@@ -18,20 +18,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lang.h"
 #include "level.h"
 
 // Why a picture is refused; the file's name goes before each.
-static const char* const TruncatedHeader = "truncated header";
-static const char* const TruncatedPixels = "truncated pixel data";
-static const char* const OutOfMemory = "out of memory";
+static const char* const TruncatedHeader = N_("truncated header");
+static const char* const TruncatedPixels = N_("truncated pixel data");
+static const char* const OutOfMemory = N_("out of memory");
 static const char* const InexactColours =
-    "16-bit colours cannot hold the level's exact colours (save it as a 24-bit BMP or a PNG)";
-static const char* const UnreadBitmap = "a kind of bitmap the game does not read (save it as a 24-bit BMP or a PNG)";
-static const char* const UnreadTga = "a kind of TGA the game does not read (save it as a PNG or a 24-bit BMP)";
-static const char* const LossyPicture =
-    "a JPEG picture, which changes colours as it packs them: a level needs them exact (save it as a PNG or a 24-bit BMP)";
-static const char* const NotAPicture = "not a picture the game reads (a PNG, BMP or TGA)";
-static const char* const TooLargeFile = "file too large (at most 48 MB)";
+    N_("16-bit colours cannot hold the level's exact colours (save it as a 24-bit BMP or a PNG)");
+static const char* const UnreadBitmap = N_("a kind of bitmap the game does not read (save it as a 24-bit BMP or a PNG)");
+static const char* const UnreadTga = N_("a kind of TGA the game does not read (save it as a PNG or a 24-bit BMP)");
+static const char* const LossyPicture = N_("a JPEG picture, which changes colours as it packs them: a level needs them "
+                                           "exact (save it as a PNG or a 24-bit BMP)");
+static const char* const NotAPicture = N_("not a picture the game reads (a PNG, BMP or TGA)");
+static const char* const TooLargeFile = N_("file too large (at most 48 MB)");
 static_assert(MaxLevelFileBytes == 48 * 1024 * 1024, "TooLargeFile names the limit");
 
 static uint32_t U16(const uint8_t* B) { return (uint32_t)B[0] | (uint32_t)B[1] << 8; }
@@ -48,13 +49,10 @@ static int32_t Rgb(uint32_t R, uint32_t G, uint32_t B)
 bool LevelSizeAllowed(int64_t Width, int64_t Height, const char* Name)
 {
     if (Width <= 0 || Height <= 0)
-        return RefuseLevel(Name, "empty or negative image size");
-    if (!LevelSizeFits(Width, Height)) {
-        char reason[96];
-        snprintf(reason, sizeof reason, "image too large (at most %d pixels a side and %d in all)", MaxLevelSide,
-                 MaxLevelCells);
-        return RefuseLevel(Name, reason);
-    }
+        return RefuseLevel(Name, N_("empty or negative image size"));
+    if (!LevelSizeFits(Width, Height))
+        return RefuseLevel(Name, N_("image too large (at most %d pixels a side and %d in all)"), MaxLevelSide,
+                           MaxLevelCells);
     return true;
 }
 
@@ -86,18 +84,17 @@ void GiveBackMemory(void)
 }
 
 // A refusal once Image has been made: it goes, and the reason stays.
-static bool RefuseImage(TLevelImage& Image, const char* Name, const char* Reason)
+static bool RefuseImage(TLevelImage& Image, const char* Name, const char* Reason, const char* Detail = "")
 {
     FreeLevelImage(Image);
-    return RefuseLevel(Name, Reason);
+    return RefuseLevel(Name, Reason, Detail);
 }
 
 // The same for a fault at one pixel: "Name: reason at column C, row R".
 static bool RefuseImageAt(TLevelImage& Image, const char* Name, const char* Reason, int32_t C, int32_t R)
 {
-    char reason[160];
-    snprintf(reason, sizeof reason, "%s at column %d, row %d", Reason, C, R);
-    return RefuseImage(Image, Name, reason);
+    FreeLevelImage(Image);
+    return RefuseLevel(Name, N_("%s at column %d, row %d"), TrUtf8(Reason), C, R);
 }
 
 static bool EndsWith(const char* Name, const char* Ending)
@@ -141,7 +138,7 @@ static bool ReadBmpHeader(const uint8_t* B, size_t Size, const char* Name, TBmpH
         return RefuseLevel(Name, TruncatedHeader);
     const uint32_t infoSize = U32(B + BmpFileHeaderSize);
     if (infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
-        return RefuseLevel(Name, "unsupported bitmap header");
+        return RefuseLevel(Name, N_("unsupported bitmap header"));
     int64_t headerEnd = BmpFileHeaderSize + (int64_t)infoSize;
     if ((int64_t)Size < headerEnd)
         return RefuseLevel(Name, TruncatedHeader);
@@ -182,7 +179,7 @@ static bool ReadBmpHeader(const uint8_t* B, size_t Size, const char* Name, TBmpH
     H.TopDown = height < 0;
     H.Offset = U32(B + 10);
     if (H.Offset < headerEnd)
-        return RefuseLevel(Name, "pixel data overlaps the header");
+        return RefuseLevel(Name, N_("pixel data overlaps the header"));
     // Rows are padded to 4 bytes; the last one may lack its padding.
     if (H.Compression == BmpRgb || H.Compression == BmpBitfields) {
         const int64_t stride = ((int64_t)H.Width * H.Bits + 31) / 32 * 4;
@@ -231,7 +228,7 @@ static bool TakeSurface(SDL_Surface* S, const char* Name, TLevelImage& Image)
         const uint8_t* p = (const uint8_t*)S->pixels + (int64_t)r * S->pitch;
         for (int32_t c = 0; c < Image.Width; c++) {
             if (p[c] >= palette->ncolors)
-                return RefuseImageAt(Image, Name, "a colour outside the palette", c, r);
+                return RefuseImageAt(Image, Name, N_("a colour outside the palette"), c, r);
             const SDL_Color k = palette->colors[p[c]];
             LevelColour(Image, c, r) = Rgb(k.r, k.g, k.b);
         }
@@ -246,9 +243,7 @@ static bool ReadPaletteBmp(const uint8_t* B, size_t Size, const TBmpHeader& H, c
     SDL_RWops* from = SDL_RWFromConstMem(B, (int)Size);
     SDL_Surface* s = from != nullptr ? SDL_LoadBMP_RW(from, 1) : nullptr;
     if (s == nullptr) {
-        char reason[160];
-        snprintf(reason, sizeof reason, "damaged bitmap (%s)", SDL_GetError());
-        return RefuseLevel(Name, reason);
+        return RefuseLevel(Name, N_("damaged bitmap (%s)"), SDL_GetError());
     }
     bool ok = s->w == H.Width && s->h == H.Height;
     if (!ok)
@@ -347,7 +342,7 @@ static bool ReadPng(const uint8_t* B, size_t Size, const char* Name, TLevelImage
     if (Size < sizeof PngSignature + 8 + 13)
         return RefuseLevel(Name, TruncatedHeader);
     if (memcmp(B + 12, "IHDR", 4) != 0)
-        return RefuseLevel(Name, "damaged PNG (its first chunk is not IHDR)");
+        return RefuseLevel(Name, N_("damaged PNG (its first chunk is not IHDR)"));
     const png_uint_32 width = U32Be(B + 16), height = U32Be(B + 20);
     if (!MakeImage(Image, width, height, Name))
         return false;
@@ -361,16 +356,14 @@ static bool ReadPng(const uint8_t* B, size_t Size, const char* Name, TLevelImage
     const bool decoded = DecodePng(from, width, height, rows);
     free(rows);
     if (!decoded) {
-        char reason[192];
-        snprintf(reason, sizeof reason, "damaged PNG (%s)", from.Error[0] != 0 ? from.Error : OutOfMemory);
-        return RefuseImage(Image, Name, reason);
+        return RefuseImage(Image, Name, N_("damaged PNG (%s)"), from.Error[0] != 0 ? from.Error : TrUtf8(OutOfMemory));
     }
     for (int32_t r = 0; r < Image.Height; r++)
         for (int32_t c = 0; c < Image.Width; c++) {
             int32_t& colour = LevelColour(Image, c, r);
             const uint8_t* p = (const uint8_t*)&colour;
             if (p[3] != 0xFF)
-                return RefuseImageAt(Image, Name, "a transparent pixel (a level's colours must be opaque)", c, r);
+                return RefuseImageAt(Image, Name, N_("a transparent pixel (a level's colours must be opaque)"), c, r);
             colour = Rgb(p[0], p[1], p[2]);
         }
     return true;
@@ -407,14 +400,14 @@ static bool TgaColour(const TTga& T, const uint8_t* P, int32_t& Colour, const ch
     if (T.Kind == TgaColourMapped) {
         const int32_t index = P[0] - T.MapFirst;
         if (index < 0 || index >= T.MapLength) {
-            Why = "a colour index outside the colour map";
+            Why = N_("a colour index outside the colour map");
             return false;
         }
         bgra = T.Map + (int64_t)index * T.MapEntryBytes;
         bytes = T.MapEntryBytes;
     }
     if (T.Alpha && bytes == 4 && bgra[3] != 0xFF) {
-        Why = "a transparent pixel (a level's colours must be opaque)";
+        Why = N_("a transparent pixel (a level's colours must be opaque)");
         return false;
     }
     Colour = Rgb(bgra[2], bgra[1], bgra[0]);
@@ -520,7 +513,7 @@ static const char* ReadWhole(FILE* File, uint8_t*& Bytes, size_t& Size)
         const size_t got = fread(Bytes + Size, 1, capacity - Size, File);
         Size += got;
         if (got == 0)
-            return ferror(File) ? "cannot be read" : nullptr;
+            return ferror(File) ? N_("cannot be read") : nullptr;
         if (Size > MaxLevelFileBytes)
             return TooLargeFile;
         if (Size == capacity) {
@@ -540,10 +533,10 @@ bool ReadLevelFile(const char* Path, TLevelImage& Image, uint32_t* Crc)
     LevelError[0] = 0;
     // Short enough that the reason always fits LevelError.
     if (strlen(Path) >= LevelErrorSize - 256)
-        return RefuseLevel("the level", "its path is too long");
+        return RefuseLevel(TrUtf8("the level"), N_("its path is too long"));
     FILE* file = fopen(Path, "rb");
     if (file == nullptr)
-        return RefuseLevel(Path, errno == ENOENT ? "file not found" : "cannot be opened");
+        return RefuseLevel(Path, errno == ENOENT ? N_("file not found") : N_("cannot be opened"));
     uint8_t* bytes = nullptr;
     size_t size = 0;
     const char* why = ReadWhole(file, bytes, size);
@@ -739,11 +732,11 @@ bool WriteLevelImage(const TLevelImage& Image, const char* Name, uint8_t** Bytes
     LevelError[0] = 0;
     const bool png = EndsWith(Name, ".png");
     if (!png && !EndsWith(Name, ".bmp"))
-        return RefuseLevel(Name, "a level is saved as a .png or a .bmp");
+        return RefuseLevel(Name, N_("a level is saved as a .png or a .bmp"));
     if (!LevelSizeAllowed(Image.Width, Image.Height, Name))
         return false;
     if (Image.Colours == nullptr)
-        return RefuseLevel(Name, "no picture");
+        return RefuseLevel(Name, N_("no picture"));
     TByteBuffer out{};
     if (png)
         WritePng(Image, out);

@@ -26,7 +26,8 @@ static const char LineBreak = '\r';
 // 1251, found by the original's hash.
 struct TEntry {
     const char* Msgid;
-    const char* Text;
+    const char* Text;       // code page 1251
+    const char* Utf8;
 };
 
 struct TCatalog {
@@ -123,14 +124,17 @@ static bool Keep(TCatalog& C, const char* Msgid, const char* Utf8Text)
     TEntry* e = Slot(C, Msgid);
     if (e->Msgid != nullptr)
         return true;   // the first of two alike stands
-    const size_t n = strlen(Msgid) + 1;
+    const size_t n = strlen(Msgid) + 1, u = strlen(Utf8Text) + 1;
     char* id = Room(C, n);
-    char* text = id != nullptr ? Cp1251Copy(C, Utf8Text) : nullptr;
+    char* utf8 = id != nullptr ? Room(C, u) : nullptr;
+    char* text = utf8 != nullptr ? Cp1251Copy(C, Utf8Text) : nullptr;
     if (text == nullptr)
         return false;
     memcpy(id, Msgid, n);
+    memcpy(utf8, Utf8Text, u);
     e->Msgid = id;
     e->Text = text;
+    e->Utf8 = utf8;
     C.Count++;
     return true;
 }
@@ -296,6 +300,25 @@ const char* TrIn(int32_t L, const char* Msgid)
 const char* Tr(const char* Msgid)
 {
     return TrIn(Language, Msgid);
+}
+
+const char* TrUtf8In(int32_t L, const char* Msgid)
+{
+    if (Msgid == nullptr)
+        return "";
+    if (L < 0 || L >= LanguageCount)
+        L = LanguageEnglish;
+    TCatalog& c = Catalogs[L];
+    const TEntry* e = Slot(c, Msgid);
+    if (e->Msgid != nullptr)
+        return e->Utf8;
+    NoteMiss(c, Msgid);
+    return Msgid;
+}
+
+const char* TrUtf8(const char* Msgid)
+{
+    return TrUtf8In(Language, Msgid);
 }
 
 int32_t CatalogMisses(int32_t L)

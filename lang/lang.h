@@ -46,6 +46,10 @@ void LoadCatalogs(const char* Folder);
 const char* Tr(const char* Msgid);
 // The same in any language.
 const char* TrIn(int32_t Language, const char* Msgid);
+// The text in UTF-8, its line breaks "\n": for what is printed, shown in a
+// box or kept in a file's words (LevelError) rather than drawn.
+const char* TrUtf8(const char* Msgid);
+const char* TrUtf8In(int32_t Language, const char* Msgid);
 
 // Texts asked for that the language's catalog lacks, since the last reset
 // (for the tests that hold every screen to its catalog).

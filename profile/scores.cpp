@@ -23,6 +23,17 @@ void ClearScores(TScoreTable& Table)
 
 // ---------------------------------------------------------------- levels
 
+void OnlyLevel(const TScoreTable& From, const TLevelKey& Level, TScoreTable& Out)
+{
+    ClearScores(Out);
+    for (int32_t i = 0; i < From.LevelCount; i++)
+        if (SameLevel(From.Levels[i].Level, Level)) {
+            Out.Levels[0] = From.Levels[i];
+            Out.LevelCount = 1;
+            return;
+        }
+}
+
 bool SameLevel(const TLevelKey& A, const TLevelKey& B)
 {
     return A.Crc == B.Crc && strcmp(A.File, B.File) == 0;
@@ -269,6 +280,16 @@ size_t FormatScores(const TScoreTable& Table, char* Out, size_t Size)
 }
 
 // ---------------------------------------------------------------- the table
+
+int32_t FindRun(const TScoreList& List, const TScoreRow& Row)
+{
+    for (int32_t i = 0; i < List.Count; i++) {
+        const TScoreRow& r = List.Rows[i];
+        if (r.Points == Row.Points && r.Level == Row.Level && r.Kills == Row.Kills && r.Accuracy == Row.Accuracy)
+            return i;
+    }
+    return -1;
+}
 
 int32_t InsertScore(TScoreList& List, const TScoreRow& Row)
 {

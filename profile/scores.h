@@ -81,6 +81,8 @@ extern TScoreTable Scores;
 extern TProfileFile ScoresFile;
 
 void ClearScores(TScoreTable& Table);
+// Out holds the runs of Level alone (an empty table when From keeps none).
+void OnlyLevel(const TScoreTable& From, const TLevelKey& Level, TScoreTable& Out);
 
 // The text of a scores file to its table; false with Why when the text is
 // not one this game wrote (or could have).
@@ -94,6 +96,9 @@ enum {
 };
 size_t FormatScores(const TScoreTable& Table, char* Out, size_t Size);
 
+// The rank of a run in the list like Row in all but its name, its day and its
+// recording (a replayed game's run, as the table read now keeps it), or -1.
+int32_t FindRun(const TScoreList& List, const TScoreRow& Row);
 // Puts a run into its place in the list: answers its rank (0 for the best),
 // or -1 when it is not among the best.
 int32_t InsertScore(TScoreList& List, const TScoreRow& Row);

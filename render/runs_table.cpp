@@ -37,6 +37,20 @@ static TMyEdit NameField;
 // empty field keeps that name, and the first letter typed starts a new one.
 // (The toolkit's field adds typing to a selected text rather than putting
 // it in the selection's place, so the last name is not put in selected.)
+// The layout a name is typed in: the one the player chose on the field's
+// button, else the language's.
+static bool TypesRussian(void)
+{
+    const int32_t layout = Settings.Keyboard >= 0 ? Settings.Keyboard : Language;
+    return layout == LanguageRussian;
+}
+
+static void SetTypingLayout(bool Russian)
+{
+    GUI_RussianLayout = Russian;
+    Key_LoadLayout(Russian ? "00000419" : "00000409");
+}
+
 void OfferName(void)
 {
     NameField = TMyEdit{};
@@ -44,6 +58,15 @@ void OfferName(void)
     NameField.Y = NameFieldY;
     NameField.Width = NameFieldWidth;
     GUI_EditActivate(NameField);
+    SetTypingLayout(TypesRussian());
+}
+
+// The field's RU/EN button chooses the layout for the names to come too.
+static void KeepTypingLayout(void)
+{
+    if (GUI_ActiveEdit != &NameField || GUI_RussianLayout == TypesRussian())
+        return;
+    Settings.Keyboard = GUI_RussianLayout ? LanguageRussian : LanguageEnglish;
 }
 
 void LetNameFieldGo(void)
@@ -70,8 +93,13 @@ static void KeepNameShort(void)
 void DrawNameEntry(void)
 {
     KeepNameShort();
+    KeepTypingLayout();
     char ask[128];
-    snprintf(ask, sizeof ask, Tr("New record! Points: %d. Your name:"), Stats.RunScore);
+    // A run of no points makes a table with room in it, but is no record.
+    if (Stats.RunScore > 0)
+        snprintf(ask, sizeof ask, Tr("New record! Points: %d. Your name:"), Stats.RunScore);
+    else
+        snprintf(ask, sizeof ask, "%s", Tr("Your name for the best runs:"));
     GUI_DrawText(ask, true, ScreenWidth / 2, NameAskY, 255);
     GUI_HostEdit(NameField);
     if (NameField.Text[0] == 0)

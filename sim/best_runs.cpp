@@ -1,5 +1,6 @@
 #include "best_runs.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include "kesta_bind.h"
@@ -15,6 +16,8 @@ static char RunRecording[RecordingNameLength + 1] = "";
 static int32_t Rank = -1;
 static bool Kept = false;
 static bool QuitWhenFiled = false;
+static char RunDay[DateLength + 1] = "";
+static bool TableRecorded = false;
 // The run as it went into the table: a rename finds it by it.
 static TScoreRow Filed;
 
@@ -48,9 +51,16 @@ void FileRun(void)
     Filed.Level = Player.Level;
     Filed.Kills = Stats.ZombiesKilled;
     Filed.Accuracy = RunAccuracy();
-    Today(Filed.Date);
+    if (RunDay[0] != 0)
+        memcpy(Filed.Date, RunDay, sizeof Filed.Date);
+    else
+        Today(Filed.Date);
     memcpy(Filed.Recording, RunRecording, sizeof Filed.Recording);
-    Rank = KeepScore(RunLevel, Player.Difficulty, Filed, &Kept);
+    // A replay of a game recorded before recordings held the table shows the
+    // one read now, which holds the run already: it is marked, not put in
+    // a second time.
+    const int32_t shown = ProfileReadOnly && !TableRecorded ? FindRun(LevelRuns(Player.Difficulty), Filed) : -1;
+    Rank = shown >= 0 ? shown : KeepScore(RunLevel, Player.Difficulty, Filed, &Kept);
     RunFiled = true;
     NamingRun = KE_Recorded(Rank >= 0);
 }
@@ -85,6 +95,17 @@ void ForgetRun(void)
     Kept = false;
 }
 
+void SetRecordedTable(bool Recorded)
+{
+    TableRecorded = Recorded;
+}
+
+void SetRunDay(const char* Day)
+{
+    const bool good = strlen(Day) == DateLength && Day[4] == '-' && Day[7] == '-';
+    snprintf(RunDay, sizeof RunDay, "%s", good ? Day : "");
+}
+
 void QuitAfterFiling(void)
 {
     QuitWhenFiled = true;
@@ -99,6 +120,8 @@ void ResetRuns(void)
 {
     ForgetRun();
     QuitWhenFiled = false;
+    RunDay[0] = 0;
+    TableRecorded = false;
     RunLevel = ShippedLevel;
     RunRecording[0] = 0;
 }

@@ -28,6 +28,13 @@ bool RunNotKept(void);
 // Gives the run the name typed (tidied; nothing left keeps the last name),
 // writes the table and keeps the name for the next run; NamingRun ends.
 void NameRun(const char* Typed);
+// A replay shows the table its recording holds, as it stood when the game
+// was played (the run goes in); else (an older recording) the one read now,
+// which holds the run already (it is marked, not put in again).
+void SetRecordedTable(bool Recorded);
+// The day a replayed game was played, its runs filed under ("" or a day
+// that is not YYYY-MM-DD: today).
+void SetRunDay(const char* Day);
 // A new game: no run filed.
 void ForgetRun(void);
 // The player quits a run that belongs among the best before it was filed:

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "kesta_bind.h"
 #include "lang.h"
 #include "level.h"
+#include "recording_note.h"
 #include "level_check.h"
 #include "options.h"
 #include "platform.h"
@@ -60,8 +62,6 @@ static char RecordPath[PATH_MAX];
 static char PlayPath[PATH_MAX];
 static char LevelPath[PATH_MAX];
 static uint32_t LevelCrc = 0;
-// A recording names a player's level by its bytes and where it was.
-static const char* const LevelNoteFormat = "level %08x %s";
 static uint32_t GameSeed = 0;
 static FILE* HashLog = nullptr;   // NIGHTSHAFT_HASH_LOG: the world hash after every tick, for tests
 static int32_t TickCount = 0;
@@ -130,6 +130,18 @@ static TCommand ParseCommandLine(int Argc, char** Argv)
     return RecordPath[0] == 0 || PlayPath[0] == 0 ? CommandPlay : CommandBad;
 }
 
+// A text of the catalogs in the player's language, with its arguments (UTF-8).
+static std::string Said(const char* Format, ...) __attribute__((format(printf, 1, 2)));
+static std::string Said(const char* Format, ...)
+{
+    char text[LevelErrorSize + 2 * PATH_MAX];
+    va_list args;
+    va_start(args, Format);
+    vsnprintf(text, sizeof text, TrUtf8(Format), args);
+    va_end(args);
+    return text;
+}
+
 // The player's level at Path, read from its file once: the picture read is
 // the one checked, the one its CRC (LevelCrc) names in the recording, and the
 // one GameInit plays (ChosenLevelImage). The checker's errors refuse it, all
@@ -147,48 +159,99 @@ static bool CheckLevel(const char* Path)
         if (p.Severity == ProblemError)
             errors += (errors.empty() ? "" : "; ") + std::string(p.Text);
         else if (problems.Errors == 0)
-            fprintf(stderr, "nightshaft: warning: the level %s: %s\n", Path, p.Text);
+            fprintf(stderr, "nightshaft: %s\n", Said(N_("warning: the level %s: %s"), Path, p.Text).c_str());
     }
     if (problems.Errors > 0) {
         FreeLevelImage(ChosenLevelImage);
         return RefuseLevel(Path, errors.c_str());
     }
     if (problems.Warnings > problems.Count)
-        fprintf(stderr, "nightshaft: warning: the level %s: %d more warnings\n", Path, problems.Warnings - problems.Count);
+        fprintf(stderr, "nightshaft: %s\n",
+                Said(N_("warning: the level %s: %d more warnings"), Path, problems.Warnings - problems.Count).c_str());
     return true;
 }
 
-// A replay plays the level its recording was played on: the shipped one
-// (no note), or a player's, found where it was or where --level says, and
-// only when its bytes are the recorded ones. Otherwise the box says why.
-static bool TakeRecordedLevel(const char* Note)
+// A replay plays the level its recording was played on: the shipped one, or
+// a player's, found where it was or where --level says, and only when its
+// bytes are the recorded ones. Otherwise the box says why.
+static bool TakeRecordedLevel(const char* Text, TRecordingNote& Note)
 {
     std::string why;
-    const std::string recording = std::string("The recording '") + PlayPath + "'";
-    unsigned crc = 0;
-    int pathAt = 0;
-    if (Note[0] == 0) {
+    if (!ParseRecordingNote(Text, Note)) {
+        why = Said(N_("The recording '%s' was made by another version of the game (it says '%s')"), PlayPath, Text);
+    } else if (!Note.PlayerLevel) {
         if (LevelPath[0] == 0)
             return true;
-        why = recording + " was played on the game's own level.\nLeave out --level to watch it.";
-    } else if (sscanf(Note, "level %8x %n", &crc, &pathAt) != 1 || pathAt == 0 || Note[pathAt] == 0) {
-        why = recording + " was made by another version of the game (it plays '" + Note + "')";
+        why = Said(N_("The recording '%s' was played on the game's own level.\nLeave out --level to watch it."),
+                   PlayPath);
     } else {
-        const char* recorded = Note + pathAt;
+        const char* recorded = Note.LevelPath.c_str();
         if (LevelPath[0] == 0 && (size_t)snprintf(LevelPath, sizeof LevelPath, "%s", recorded) >= sizeof LevelPath)
             LevelPath[0] = 0;
         if (!CheckLevel(LevelPath))
-            why = recording + " was played on the level '" + recorded + "', which cannot be played here (" +
-                  LevelError + ").\nName where it is now with --level FILE.";
-        else if (LevelCrc != crc)
-            why = recording + " was played on another level than '" + LevelPath +
-                  "' (the file has changed since, or is another one)";
+            why = Said(N_("The recording '%s' was played on the level '%s', which cannot be played here (%s).\n"
+                          "Name where it is now with --level FILE."),
+                       PlayPath, recorded, LevelError);
+        else if (LevelCrc != Note.LevelCrc)
+            why = Said(N_("The recording '%s' was played on another level than '%s' (the file has changed since, or "
+                          "is another one)"),
+                       PlayPath, LevelPath);
     }
     if (why.empty())
         return true;
     FreeLevelImage(ChosenLevelImage);
     ShowError(why.c_str());
     return false;
+}
+
+// What the recording holds of the player's files: the best runs of the level
+// as the player saw them, and the name runs went in under. A replay shows
+// those, whatever the files say now.
+static void TakeRecordedRuns(const TRecordingNote& Note)
+{
+    if (Note.HasName) {
+        TName name;
+        if (NameFromUtf8(Note.Name.c_str(), Note.Name.size(), name))
+            memcpy(Settings.Name, name, sizeof name);
+    }
+    SetRunDay(Note.Day.c_str());
+    if (!Note.HasRuns)
+        return;
+    static TScoreTable recorded;
+    char why[160];
+    if (ParseScores(Note.Runs.c_str(), Note.Runs.size(), recorded, why, sizeof why)) {
+        Scores = recorded;
+        SetRecordedTable(true);
+    }
+}
+
+// The note of this game's recording: its level, the name its runs go in
+// under, and the level's best runs as they stand now.
+static std::string NoteOfThisGame(void)
+{
+    TRecordingNote note;
+    note.PlayerLevel = LevelPath[0] != 0;
+    note.LevelCrc = LevelCrc;
+    note.LevelPath = LevelPath;
+    char name[3 * NameLength + 1];
+    NameToUtf8(Settings.Name, name, sizeof name);
+    note.HasName = true;
+    note.Name = name;
+    char day[DateLength + 1];
+    Today(day);
+    note.Day = day;
+    static TScoreTable level;
+    static char runs[ScoresTextCapacity];
+    TLevelKey key;
+    if (LevelPath[0] == 0)
+        key = ShippedLevel;
+    else
+        LevelKeyOf(LevelPath, LevelCrc, key);
+    OnlyLevel(Scores, key, level);
+    const size_t length = FormatScores(level, runs, sizeof runs);
+    note.HasRuns = length > 0;
+    note.Runs.assign(runs, length);
+    return FormatRecordingNote(note);
 }
 
 // The game goes beside the best runs under a name of its own, which its runs
@@ -223,16 +286,14 @@ static bool ChooseSeed(void)
             ShowError(error);
             return false;
         }
-        if (!TakeRecordedLevel(KE_ReplayNote()))
+        TRecordingNote note;
+        if (!TakeRecordedLevel(KE_ReplayNote(), note))
             return false;
+        TakeRecordedRuns(note);
     } else {
         GameSeed = Plat_ClockSeed();
-        if ((RecordPath[0] != 0 || DefaultRecordPath(RecordPath)) && KE_RecordStart(RecordPath, GameSeed) &&
-            LevelPath[0] != 0) {
-            char note[PATH_MAX + 32];
-            snprintf(note, sizeof note, LevelNoteFormat, LevelCrc, LevelPath);
-            KE_RecordNote(note);
-        }
+        if ((RecordPath[0] != 0 || DefaultRecordPath(RecordPath)) && KE_RecordStart(RecordPath, GameSeed))
+            KE_RecordNote(NoteOfThisGame().c_str());
     }
     snprintf(ChosenLevel, sizeof ChosenLevel, "%s", LevelPath);
     SetRunLevel(LevelPath, LevelCrc);
@@ -278,9 +339,11 @@ int RunGame(void)
     KE_SetWndName(GameName);
     ChooseDrawing();
     KE_ShowCursor(false);
+    // The recording keeps the player's best runs as they stand, and a replay
+    // shows its own: the files are read first.
+    OpenProfile();
     if (!ChooseSeed())
         return 1;
-    OpenProfile();
     KE_Init(EngineInitFlags, EngineInitReserved);
 
     FreeLevel();
@@ -351,7 +414,7 @@ int GameMain(int Argc, char** Argv)
     }
     // A replay learns its level from the recording.
     if (LevelPath[0] != 0 && PlayPath[0] == 0 && !CheckLevel(LevelPath)) {
-        ShowError((std::string("Cannot play the level ") + LevelError).c_str());
+        ShowError(Said(N_("Cannot play the level %s"), LevelError).c_str());
         return 1;
     }
     if (!BindEngine(GameEngineLibrary()))

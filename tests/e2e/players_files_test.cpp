@@ -205,3 +205,52 @@ TEST_F(PlayersFiles, AGameRecordedToAFileOfThePlayersLeavesTheDataFolderAlone)
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels unlike between two pictures in a box.
+int32_t Unlike(const TPicture& A, const TPicture& B, int32_t X, int32_t Y, int32_t W, int32_t H)
+{
+    int32_t n = 0;
+    for (int32_t y = Y; y < Y + H; y++)
+        for (int32_t x = X; x < X + W; x++)
+            n += A.Rgb(x, y) != B.Rgb(x, y);
+    return n;
+}
+
+// A replay shows the best runs as they stood when its game was played, with
+// that game's run in its place once: never the table as the files hold it
+// now (later runs, and this very run a second time).
+TEST_F(PlayersFiles, AReplayShowsTheBestRunsAsTheGameShowedThem)
+{
+    const std::string level = Shared + "/trap.bmp";
+    WriteText(level, TrapLevel());
+    const auto play = [&](const std::string& Name, const std::string& Shot) {
+        const std::string dir = PlayFolder("as-played");
+        Dirs.push_back(dir);
+        const std::string script = std::string(PastTheIntro) + "1500 tap 52\n25000 text " + Name +
+                                   "\n25400 tap 13\n26000 screenshot " + Shot + "\n26500 quit\n";
+        const TGameRun run = RunGame(GAME_BINARY, dir, script, 120, SharedFolders(), {"--level", level});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    };
+    for (const char* shot : {"as-played-first", "as-played-second", "as-played-third", "as-played-replay"})
+        fs::remove(Shot(shot));
+    play("Anna", Shot("as-played-first"));
+    play("Boris", Shot("as-played-second"));
+    fs::copy_file(DataDir() / "last.demo", Shared + "/second.demo");
+    play("Cleo", Shot("as-played-third"));
+
+    const std::string dir = PlayFolder("as-played-replay");
+    Dirs.push_back(dir);
+    const TGameRun run = RunGame(GAME_BINARY, dir, "26000 screenshot " + Shot("as-played-replay") + "\n100000000 quit\n",
+                                 120, SharedFolders(), {"--play", Shared + "/second.demo"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const TPicture second(Shot("as-played-second")), third(Shot("as-played-third")), replay(Shot("as-played-replay"));
+    ASSERT_TRUE(second.Loaded() && third.Loaded() && replay.Loaded());
+    // The table: its caption, header and ten rows.
+    EXPECT_GT(second.Lit(200, 290, 400, 30), 0.01) << "the table with two runs";
+    EXPECT_NE(Unlike(second, third, 180, 270, 440, 140), 0) << "the third game changed the table";
+    EXPECT_EQ(Unlike(second, replay, 180, 270, 440, 140), 0) << "the replay shows the table as the game did";
+}
+
+}  // namespace

@@ -530,7 +530,9 @@ TEST_F(Demo, TheProgramsNoteComesBackFromTheReplay)
     const std::string note = "level 0badf00d /home/someone/мой уровень.bmp";
     ASSERT_TRUE(KE_RecordStart(PathOf("run.demo").c_str(), 5));
     EXPECT_TRUE(KE_RecordNote(note.c_str()));
-    EXPECT_FALSE(KE_RecordNote(std::string(8193, 'x').c_str())) << "longer than a header holds";
+    EXPECT_TRUE(KE_RecordNote(std::string(16384, 'x').c_str())) << "as long as a header holds";
+    EXPECT_FALSE(KE_RecordNote(std::string(16385, 'x').c_str())) << "longer than a header holds";
+    EXPECT_TRUE(KE_RecordNote(note.c_str()));
     RunScript(Busy);
     const std::vector<std::string> recorded = Log;
     const std::string bytes = Bytes("run.demo");
