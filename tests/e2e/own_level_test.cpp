@@ -133,7 +133,7 @@ TEST(OwnLevel, ALevelThatPlaysBadlyIsPlayedWithItsWarnings)
     EXPECT_NE(run.Err.find(said + "the spawn place at column 8, row 3 is not in the row right above a floor"),
               std::string::npos)
         << run.Err;
-    EXPECT_NE(run.Err.find(said + "the top edge is open at column 0, row 0 (12 cells in all)"), std::string::npos)
+    EXPECT_NE(run.Err.find(said + "the top edge is open at column 0, row 0 (open cells on it: 12)"), std::string::npos)
         << run.Err;
     EXPECT_TRUE(fs::exists(dir + "/data/nightshaft/last.demo")) << "played and recorded";
     fs::remove_all(dir);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "in_english.h"
 #include "assets.h"
 #include "files.h"
 #include "game_init.h"
@@ -221,6 +222,7 @@ TEST_F(Init, GivesThePistolAndLoadsTheLevelAndTheReloadFrames)
 
 TEST_F(Init, AMissingLevelIsShownAndEndsTheProgram)
 {
+    const TInEnglish english;
     GameInit();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], "Error|Data/Maps/First.bmp: file not found");
@@ -233,6 +235,7 @@ TEST_F(Init, AMissingLevelIsShownAndEndsTheProgram)
 
 TEST_F(Init, ADamagedLevelNamesWhatIsWrong)
 {
+    const TInEnglish english;
     WriteFile("Data/Maps/First.bmp", BmpBytes(TPixels(4, 4, RgbWhite)).substr(0, 70));
     GameInit();
     ASSERT_EQ(Boxes.size(), 1u);

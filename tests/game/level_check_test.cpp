@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "in_english.h"
 #include "level_check.h"
 #include "map_colours.h"
 #include "u_const.h"
@@ -96,6 +97,7 @@ std::string Listed(void)
 
 TEST(LevelCheck, EachRuleNamesTheCellAndTheRemedy)
 {
+    const TInEnglish english;
     const struct {
         const char* What;
         std::vector<TEdit> Edits;
@@ -109,14 +111,14 @@ TEST(LevelCheck, EachRuleNamesTheCellAndTheRemedy)
          {{ProblemError, 5, 15,
            "no floor under the start (column 5, row 15, counted from 0 at the top left): the player would fall out of "
            "the map; paint a wall below it in its column"},
-          {ProblemWarning, 5, 17, "the bottom edge is open at column 5, row 17 (1 cell in all)"}}},
+          {ProblemWarning, 5, 17, "the bottom edge is open at column 5, row 17 (open cells on it: 1)"}}},
         {"a floor far under the start", {{5, 16, '.'}}, {}},
         {"two starts: the last counts", {{8, 15, '@'}},
          {{ProblemWarning, 5, 15,
            "another start at column 5, row 15: only the last start (column 8, row 15) counts; paint this one over"}}},
         {"a hole in the left edge", {{0, 12, '.'}, {0, 13, '.'}},
          {{ProblemWarning, 0, 12,
-           "the left edge is open at column 0, row 12 (2 cells in all): close the level with walls all round"}}},
+           "the left edge is open at column 0, row 12 (open cells on it: 2): close the level with walls all round"}}},
         {"a weapon in the air", {{12, 15, '.'}, {12, 14, '1'}},
          {{ProblemWarning, 12, 14,
            "the weapon at column 12, row 14 is not in the row right above a floor: move it down onto one"}}},
@@ -125,10 +127,11 @@ TEST(LevelCheck, EachRuleNamesTheCellAndTheRemedy)
         {"a box of clips on a floor of plaster", {{30, 7, '-'}}, {}},
         {"a wall 2 rows over the antidote", {{10, 13, '#'}},
          {{ProblemWarning, 10, 15,
-           "the antidote at column 10, row 15 has a wall 2 rows over it: figures are 3 rows tall and jump, so leave 4 "
+           "the antidote at column 10, row 15 has a wall too close over it (open rows over it: 1): figures are 3 rows "
+           "tall and jump, so leave 4 "
            "open rows over the floor where things stand"}}},
         {"a wall 3 rows over the start", {{5, 12, '#'}},
-         {{ProblemWarning, 5, 15, "the start at column 5, row 15 has a wall 3 rows over it"}}},
+         {{ProblemWarning, 5, 15, "the start at column 5, row 15 has a wall too close over it (open rows over it: 2)"}}},
         {"a wall 4 rows over the start", {{5, 11, '#'}}, {}},
         {"the upper stop one column off",
          {{20, 6, '.'}, {21, 6, '^'}},
@@ -212,6 +215,7 @@ TEST(LevelCheck, EachRuleNamesTheCellAndTheRemedy)
 // the loader refuses them, and checked before anything else.
 TEST(LevelCheck, WhatTheGameRefusesIsAnError)
 {
+    const TInEnglish english;
     std::vector<int32_t> colours(16385, ColourFloor);
     const struct {
         const char* What;

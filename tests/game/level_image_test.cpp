@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "in_english.h"
 #include "files.h"
 #include "level.h"
 #include "level_image.h"
@@ -425,6 +426,7 @@ TEST(LevelImage, EveryKindOfPictureReadsToTheSameColours)
 
 TEST(LevelImage, DamagedForeignLossyAndOversizedPicturesAreRefusedWithTheReason)
 {
+    const TInEnglish english;
     const TPixels four = FourColours();
     TPng rgb{5, 3, 2, 8, EachPixel(four, [](uint32_t c, int32_t) { return Rgb3(c); }), {}};
     const std::string png = PngBytes(rgb);
@@ -545,6 +547,7 @@ TEST(LevelImage, AFileIsReadWholeOnceWithTheCrcOfItsBytes)
 // A file past the limit is refused by its size before it is read.
 TEST(LevelImage, AFileTooLargeIsRefusedUnread)
 {
+    const TInEnglish english;
     TTempFolder folder;
     WriteFile("huge.bmp", BmpBytes(TPixels(2, 2, RgbWhite)));
     ASSERT_EQ(truncate("huge.bmp", (off_t)MaxLevelFileBytes + 1), 0);   // sparse: no disk taken
@@ -632,6 +635,7 @@ TEST(LevelImage, AWrittenLevelReadsBackTheSameHereAndInSdl)
 
 TEST(LevelImage, WritingRefusesWhatCannotBeRead)
 {
+    const TInEnglish english;
     std::vector<int32_t> store;
     const TLevelImage small = ImageOf(FourColours(), store);
     const struct {

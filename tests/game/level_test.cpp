@@ -12,6 +12,7 @@
 #include "files.h"
 #include "game_init.h"
 #include "game_start.h"
+#include "in_english.h"
 #include "level.h"
 #include "u_const.h"
 #include "world.h"
@@ -286,6 +287,7 @@ TEST_F(Level, LiftsInOneColumnEachReachTheNearestStopAbove)
 // one more is refused with the file's name, the reason and where it is.
 TEST_F(Level, OneLiftOrSpawnPlaceTooManyIsRefused)
 {
+    const TInEnglish english;
     const struct {
         const char* What;
         uint32_t Colour;
@@ -426,6 +428,7 @@ TEST_F(Level, ReadsEveryLayoutTheSameWay)
 // stays empty and nothing else changes.
 TEST_F(Level, DamagedFilesAreRefusedWithAReason)
 {
+    const TInEnglish english;
     const std::string good = BmpBytes(TPixels(4, 3, RgbWhite));
     auto with = [&](size_t At, uint32_t Value, int Size) {
         std::string f = good;
@@ -497,6 +500,7 @@ TEST_F(Level, DamagedFilesAreRefusedWithAReason)
 
 TEST_F(Level, MissingOrUnreadableFileIsRefused)
 {
+    const TInEnglish english;
     EXPECT_FALSE(LoadLevel("First"));
     EXPECT_STREQ(LevelError, "Data/Maps/First.bmp: file not found");
 
