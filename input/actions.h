@@ -23,6 +23,7 @@ enum TAction {
     ActionDifficulty2,
     ActionDifficulty3,
     ActionDifficulty4,
+    ActionEditor,       // on the difficulty choice: the level editor
     ActionCount
 };
 

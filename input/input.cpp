@@ -39,6 +39,8 @@ constexpr TBindings GameBindings = {{
     /* Difficulty2 */ {Key(KeyDigit0 + 2), Key(KeyPadB)},
     /* Difficulty3 */ {Key(KeyDigit0 + 3), Key(KeyPadX)},
     /* Difficulty4 */ {Key(KeyDigit0 + 4), Key(KeyPadY)},
+    // Start is the pad's menu button.
+    /* Editor */ {Key(KeyE), Key(KeyPadStart)},
 }};
 const TBindings DefaultBindings = GameBindings;
 TBindings Bindings = GameBindings;

@@ -12,6 +12,8 @@ void DrawOptions(void);     // options.cpp
 // The game font's texts: white titles, yellow prompts, centred across the screen.
 enum { TitleColour = 0xFFFFFF, PromptColour = 0x51F0FF };
 constexpr float TitleScale = 0.8f;
+// The game font small, for hints (where its O is no zero).
+constexpr float HintScale = 0.5f;
 // Text in the game font, its centre on the screen's middle, its top at Y.
 void DrawCentredText(const char* Text, float Y, float Scale, int32_t Colour);
 // The title line of a screen: white, at y 150.

@@ -8,6 +8,7 @@
 #include "items.h"
 #include "kesta_bind.h"
 #include "screen.h"
+#include "test_play.h"
 #include "u_const.h"
 #include "world.h"
 
@@ -15,7 +16,7 @@
 static TActionSet FrameListens(int32_t State)
 {
     switch (State) {
-    case StateChoice: return ActionBit(ActionOptions);
+    case StateChoice: return ActionBit(ActionOptions) | ActionBit(ActionEditor);
     case StatePlay: return ActionBit(ActionMedkit);
     case StateGameOver:
     case StateOptions: return ActionBit(ActionConfirm);
@@ -42,8 +43,8 @@ void ScreenFrameBegin(void)
     if (GameState == StatePlay)
         SetViewOrigin();
     // The statistics screen's first frame files the run, since that writes
-    // the table and the tick must not.
-    if (GameState == StateGameOver && !RunFiled)
+    // the table and the tick must not. A test game's run is filed nowhere.
+    if (GameState == StateGameOver && !RunFiled && !TestPlaying())
         FileRun();
 }
 
@@ -73,7 +74,9 @@ static void LeaveGameOver(void)
 {
     if (!Input.Pressed[ActionConfirm] || GameOverTicks < GameOverWait)
         return;
-    if (NamingRun)
+    if (TestPlaying())
+        LeaveTestPlay();
+    else if (NamingRun)
         NameRun(Input.Text);
     else
         NewGame();

@@ -79,8 +79,8 @@ TEST_F(Binding, BindsEveryListedNameInTheListedOrder)
     // reason a start failed, the recording's note, the choice of drawing path,
     // the seven of pausing, the player's volumes, fullscreen and the recorded
     // decision, and the pad's click.
-    ASSERT_EQ(listed.size(), 217u);
-    ASSERT_EQ(KE_ENTRY_COUNT, 217);
+    ASSERT_EQ(listed.size(), 218u);
+    ASSERT_EQ(KE_ENTRY_COUNT, 218);
     ASSERT_TRUE(BindEngine("Data\\Engine\\KESTA.dll"));
     // The entry points in their order, then the window system's four.
     ASSERT_EQ(TFakeLoader::Lookups.size(), (size_t)KE_ENTRY_COUNT + WindowEntryCount);

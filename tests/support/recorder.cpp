@@ -234,6 +234,7 @@ void F_KE_SetFullscreen(bool On)
 bool F_KE_GetFullscreen(void) { return Fullscreen; }
 void F_KE_SetWndName(const char* Name) { Log("KE_SetWndName", Name); }
 void F_KE_SetPadClick(int32_t Key) { Log("KE_SetPadClick", Key); }
+void F_KE_SetCloseKey(int32_t Key) { Log("KE_SetCloseKey", Key); }
 // Not recorded: asked every tick, like a clock.
 bool F_KE_FocusLost(void)
 {
