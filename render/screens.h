@@ -28,6 +28,12 @@ void OfferName(void);           // the field takes the keyboard, the last name o
 void DrawNameEntry(void);
 // Once the run has its name (or a new game began), the field lets go of the keyboard.
 void LetNameFieldGo(void);
+// Names (of runs, of levels) are typed in the layout the player chose on a
+// name field's RU/EN button, else in the language's: set it as a field
+// takes the keyboard, and keep the player's choice made on Field.
+void UseNameLayout(void);
+struct TMyEdit;
+void KeepNameLayout(const TMyEdit& Field);
 void DrawBestRuns(int32_t Difficulty, int32_t Marked);
 // The best run of a difficulty beside its row of the choice, if there is one.
 void DrawBestBeside(int32_t Difficulty, float X, float Y);

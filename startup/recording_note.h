@@ -31,13 +31,13 @@ struct TRecordingNote {
     bool HasName = false;
     std::string Name;
     std::string Day;            // YYYY-MM-DD, or empty
+    bool HasRuns = false;
+    std::string Runs;
     bool Edit = false;
     std::string EditPath;
     bool Autosave = false;
     std::string AutosaveSavedAs;
     std::string Listed;         // file names, each ended by "\n"
-    bool HasRuns = false;
-    std::string Runs;
 };
 
 std::string FormatRecordingNote(const TRecordingNote& Note);

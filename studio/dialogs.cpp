@@ -16,6 +16,7 @@
 #include "map_colours.h"
 #include "platform.h"
 #include "screen.h"
+#include "screens.h"
 #include "studio.h"
 #include "studio_state.h"
 
@@ -413,7 +414,9 @@ static void DrawSaveAs(void)
         NameField.Y = (int32_t)box.Y + 34;
         NameField.Width = (int32_t)box.W - 100;
         GUI_EditActivate(NameField);
+        UseNameLayout();
     }
+    KeepNameLayout(NameField);
     GUI_HostEdit(NameField);
     char where[PATH_MAX];
     char folder[PATH_MAX], shown[PATH_MAX];

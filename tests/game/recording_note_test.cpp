@@ -9,15 +9,47 @@
 
 namespace {
 
+// A note of a game on Path's level ("" the shipped one), with its runs when
+// Runs is not null.
+TRecordingNote Note(uint32_t Crc, const char* Path, const char* Name, const char* Day, const char* Runs)
+{
+    TRecordingNote n;
+    n.PlayerLevel = Path[0] != 0;
+    n.LevelCrc = Crc;
+    n.LevelPath = Path;
+    n.HasName = true;
+    n.Name = Name;
+    n.Day = Day;
+    n.HasRuns = Runs != nullptr;
+    n.Runs = Runs != nullptr ? Runs : "";
+    return n;
+}
+
+// The same, of a session that began in the level editor (on EditPath), or
+// offered an autosave (of a level saved as SavedAs), with the levels listed.
+TRecordingNote Session(bool Edit, const char* EditPath, bool Autosave, const char* SavedAs, const char* Listed)
+{
+    TRecordingNote n = Note(0, "", "A", "", "nightshaft-scores 2\n");
+    n.Edit = Edit;
+    n.EditPath = EditPath;
+    n.Autosave = Autosave;
+    n.AutosaveSavedAs = SavedAs;
+    n.Listed = Listed;
+    return n;
+}
+
 TEST(RecordingNote, WhatIsWrittenReadsBackWhole)
 {
     const struct {
         const char* Name;
         TRecordingNote Note;
     } cases[] = {
-        {"the shipped level", {false, 0, "", true, "Игрок", "2026-12-17", true, "nightshaft-scores 2\nlevel\tshipped\n"}},
-        {"a player's level", {true, 0x0badf00d, "/home/a/мой уровень.bmp", true, "Ann", "", false, ""}},
-        {"a path with a backslash and a line break", {true, 1, "/tmp/a\\b\nc.bmp", true, "A", "2026-01-02", true, ""}},
+        {"the shipped level", Note(0, "", "Игрок", "2026-12-17", "nightshaft-scores 2\nlevel\tshipped\n")},
+        {"a player's level", Note(0x0badf00d, "/home/a/мой уровень.bmp", "Ann", "", nullptr)},
+        {"a path with a backslash and a line break", Note(1, "/tmp/a\\b\nc.bmp", "A", "2026-01-02", "")},
+        {"a session begun in the editor, with an autosave and levels listed",
+         Session(true, "/home/a/new level.bmp", true, "", "a.bmp\nb\\c.png\n")},
+        {"the editor on a new level, an autosave of a saved one", Session(true, "", true, "/home/a/levels/x.bmp", "")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -31,6 +63,11 @@ TEST(RecordingNote, WhatIsWrittenReadsBackWhole)
         EXPECT_EQ(read.Day, c.Note.Day);
         EXPECT_EQ(read.HasRuns, c.Note.HasRuns);
         EXPECT_EQ(read.Runs, c.Note.Runs);
+        EXPECT_EQ(read.Edit, c.Note.Edit);
+        EXPECT_EQ(read.EditPath, c.Note.EditPath);
+        EXPECT_EQ(read.Autosave, c.Note.Autosave);
+        EXPECT_EQ(read.AutosaveSavedAs, c.Note.AutosaveSavedAs);
+        EXPECT_EQ(read.Listed, c.Note.Listed);
     }
 }
 
@@ -46,7 +83,7 @@ TEST(RecordingNote, OlderNotesReadAsTheyWereWrittenAndForeignOnesRefused)
     EXPECT_EQ(read.LevelPath, "/home/a/x\\y.bmp");
     for (const char* foreign : {"hello", "level xyz /a.bmp", "name A\nlevel 1 /a.bmp\n", "name A\nname B\n",
                                 "level 00000001 /a\\q.bmp\nname A\n", "name A\nspeed 9\n", "level 00000001 /a.bmp\n",
-                                "name A"}) {
+                                "name A", "name A\nedit\nedit\n", "name A\nlisted \n", "name A\nautosave\nautosave /x\n"}) {
         SCOPED_TRACE(foreign);
         EXPECT_FALSE(ParseRecordingNote(foreign, read));
     }

@@ -662,11 +662,13 @@ TEST_F(Demo, ClosingTheWindowPressesTheCloseKeyWhenTheProgramHasOne)
             KE_Quit();
         sawClose = sawClose || close;
     };
+    // Closed between ticks 4 and 5: without a close key the run ends there;
+    // with one, tick 5 sees the key and tick 6 quits.
     const struct {
         int32_t CloseKey;
         size_t Ticks;       // the tick the run ended on
         bool Seen;
-    } cases[] = {{0, 5, false}, {0x0E, 7, true}};
+    } cases[] = {{0, 4, false}, {0x0E, 6, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.CloseKey);
         unsetenv("KESTA_SCRIPT");
@@ -680,9 +682,7 @@ TEST_F(Demo, ClosingTheWindowPressesTheCloseKeyWhenTheProgramHasOne)
         RunScript("45 close\n1000 quit\n");
         const std::vector<std::string> recorded = Log;
         ASSERT_EQ(recorded.size(), c.Ticks) << "the loop ended where it should";
-        EXPECT_EQ(recorded.back() == "t" + std::to_string(c.Ticks) + " X0" && recorded[c.Ticks - 2].back() == '1',
-                  c.Seen)
-            << recorded[c.Ticks - 2];
+        EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "t5 X1"), c.Seen ? 1 : 0);
         // Replayed with no close key set: the recording presses it all the same.
         unsetenv("KESTA_SCRIPT");
         K_Reset();
