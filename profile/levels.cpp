@@ -226,7 +226,9 @@ bool FindKeptLevel(uint32_t Crc, char* Out, size_t Size)
 {
     for (const char* ending : Endings) {
         struct stat st;
-        if (KeptLevelPath(Crc, ending, Out, Size) && stat(Out, &st) == 0 && S_ISREG(st.st_mode))
+        char file[8];
+        snprintf(file, sizeof file, "x%s", ending);
+        if (KeptLevelPath(Crc, file, Out, Size) && stat(Out, &st) == 0 && S_ISREG(st.st_mode))
             return true;
     }
     Out[0] = 0;

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "editor_palette.h"
+#include "editor_tools.h"
 #include "gui.h"
 #include "kesta_bind.h"
 #include "keys.h"
@@ -74,6 +75,9 @@ static void SetField(TMyEdit& Field, int32_t X, int32_t Y, int32_t Width, bool N
 
 void OpenDialog(int32_t Dialog)
 {
+    // A drag under way ends where it is.
+    if (Studio.Drag == DragPaint)
+        PencilEnd(Studio.Doc);
     Studio.Dialog = Dialog;
     Studio.Drag = DragNone;
     DialogError[0] = 0;
@@ -92,7 +96,9 @@ void OpenDialog(int32_t Dialog)
         break;
     case DialogSaveAs:
         SetField(NameField, 0, 0, 0, false, nullptr);
-        Plat_Utf8ToCp1251(Studio.Title, NameField.Text, sizeof NameField.Text);
+        // A level saved somewhere is offered its name; a new one none.
+        if (Studio.SavedAs[0] != 0)
+            Plat_Utf8ToCp1251(Studio.Title, NameField.Text, sizeof NameField.Text);
         break;
     case DialogOpen:
         OpenChosen = ListedCount > 0 ? 1 : 0;
@@ -244,11 +250,11 @@ static void DrawUnsaved(void)
     if (playable)
         snprintf(text, sizeof text, Tr("The level %s has changes that are not saved. Save them?"), LevelTitle());
     else if (leaving)
-        snprintf(text, sizeof text, Tr("The level %s has changes that are not saved, and it cannot be saved yet: %s\r"
+        snprintf(text, sizeof text, Tr("The level %s has changes that are not saved, and it cannot be saved yet: %s\n"
                                        "Keep it for later? The editor offers it again when it opens."),
                  LevelTitle(), FirstError());
     else
-        snprintf(text, sizeof text, Tr("The level %s has changes that are not saved, and it cannot be saved yet: %s\r"
+        snprintf(text, sizeof text, Tr("The level %s has changes that are not saved, and it cannot be saved yet: %s\n"
                                        "Throw the changes away?"),
                  LevelTitle(), FirstError());
     const float h = (float)(LinesOf(text, MessageChars) * LineHeight + 76);

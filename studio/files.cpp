@@ -3,6 +3,7 @@
 // through the recording (KE_Recorded), so that a replay takes the same way
 // without touching a file.
 #include <errno.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -24,6 +25,18 @@ TListedLevel Listed[ListedLevelCapacity];
 int32_t ListedCount = 0;
 
 enum { AutosaveTicks = 6000 };  // a minute of editing
+
+// A text of the catalogs in the player's language, UTF-8, with its arguments.
+static const char* Said(const char* Format, ...) __attribute__((format(printf, 1, 2)));
+static const char* Said(const char* Format, ...)
+{
+    static char text[PATH_MAX + 512];
+    va_list args;
+    va_start(args, Format);
+    vsnprintf(text, sizeof text, TrUtf8(Format), args);
+    va_end(args);
+    return text;
+}
 
 const char* FileNameOf(const char* Path)
 {
@@ -177,31 +190,33 @@ bool SavingAllowed(void)
     return false;
 }
 
-// Says why a write into the folder of Path failed: the first time in a box,
-// then on the status line, so that a folder that cannot be written is said
-// once. The level stays as it is, unsaved.
+// Says why a write into the folder of Path failed: the first time in a box
+// and on standard error, then on the status line, so that a folder that
+// cannot be written is said once. The level stays as it is, unsaved.
 static void SayNotSaved(const char* Path, int Error)
 {
-    static bool saidInBox = false;
+    static bool said = false;
     char folder[PATH_MAX], shown[PATH_MAX], text[PATH_MAX + 256];
     snprintf(folder, sizeof folder, "%s", Path);
     char* slash = strrchr(folder, '/');
     if (slash != nullptr)
         *slash = 0;
     Plat_Utf8ToCp1251(folder, shown, sizeof shown);
-    if (StudioReplaying)
+    const char* format = RefusesWriting(Error) ? N_("Not saved: the folder %s cannot be written (%s). The level is "
+                                                    "kept here until it is saved elsewhere.")
+                                               : N_("Not saved: writing into the folder %s failed (%s). The level is "
+                                                    "kept here.");
+    if (StudioReplaying) {
         snprintf(text, sizeof text, "%s", Tr("Not saved (as when the game was played)"));
-    else if (RefusesWriting(Error))
-        snprintf(text, sizeof text, Tr("Not saved: the folder %s cannot be written (%s). The level is kept here "
-                                       "until it is saved elsewhere."),
-                 shown, strerror(Error));
-    else
-        snprintf(text, sizeof text, Tr("Not saved: writing into the folder %s failed (%s). The level is kept here."),
-                 shown, strerror(Error));
-    if (saidInBox) {
+    } else {
+        snprintf(text, sizeof text, Tr(format), shown, strerror(Error));
+        if (!said)
+            fprintf(stderr, "nightshaft: %s\n", Said(format, folder, strerror(Error)));
+    }
+    if (said) {
         SayOnStatus(text);
     } else {
-        saidInBox = true;
+        said = true;
         ShowMessage(text);
     }
 }

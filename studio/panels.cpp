@@ -53,7 +53,9 @@ float TextWidth(const char* Text)
 
 bool TextButton(const char* Caption, float X, float Y, float W, float H, bool Enabled, bool Hot)
 {
-    const bool over = Enabled && GUI_Mode == GUI_ModeNone && Studio.Dialog == DialogNone && GUI_MouseIn(X, Y, W, H);
+    // A text field keeps the keyboard while a button is clicked.
+    const bool free = GUI_Mode == GUI_ModeNone || GUI_Mode == GUI_ModeEdit;
+    const bool over = Enabled && free && Studio.Dialog == DialogNone && GUI_MouseIn(X, Y, W, H);
     const bool lit = over && Mouse_Down(MouseLeft);
     Pr2D_Rect(X, Y, W, H, lit ? ButtonLitColour : over ? ButtonHotColour : Hot ? ButtonLitColour : ButtonColour, 255, 1);
     Pr2D_Rect(X, Y, W, H, ButtonFrameColour, Enabled ? 255 : 90, 0);

@@ -464,11 +464,13 @@ static void EditorKeys(void)
 
 // ---------------------------------------------------------------- the tick and the frame
 
-// The window's close asks first while the level has changes not saved.
+// The window's close asks first while the editor (or a try of its level)
+// has changes not saved.
 static void KeepCloseKey(void)
 {
     static int32_t set = -1;
-    const int32_t wanted = Studio.Doc.Changed ? KeyWindowClose : 0;
+    const bool editing = Studio.Open || TestPlaying();
+    const int32_t wanted = editing && Studio.Doc.Changed ? KeyWindowClose : 0;
     if (wanted != set)
         KE_SetCloseKey(wanted);
     set = wanted;
