@@ -8,12 +8,26 @@
 #include "kesta_bind.h"
 #include "u_const.h"
 
+// Scales at which a wall's tile shows only its own cell: its overlap is a
+// pixel or two there, and drawing it would take four times the pixels.
+constexpr float WallOverlapScale = 0.5f;
+
 // A wall fades towards alpha 75 as bullets wear its hit points down; its
 // sprite overlaps the cells around it evenly.
 static void DrawWall(const TMapCell& Cell, long double X, long double Y, float Scale)
 {
     const int32_t alpha = 75 + Round(180.0L * Cell.Value / MapLegend[Cell.Variant].HitPoints);
-    const long double overlap = (WallFramePixels - TilePixels) / 2 * (long double)Scale;
+    const int32_t overlapPixels = (WallFramePixels - TilePixels) / 2;
+    if (Scale <= WallOverlapScale && TexWorld != nullptr && TexWorld->Width >= WallFramePixels) {
+        // The frame's middle, its own cell.
+        const int32_t across = TexWorld->Width / WallFramePixels, frame = Cell.Variant - 1;
+        const TKERect middle = {(float)(frame % across * WallFramePixels + overlapPixels),
+                                (float)(frame / across * WallFramePixels + overlapPixels), TilePixels, TilePixels};
+        const float size = TilePixels * Scale;
+        CSprite_Draw(TexWorld, (float)X, (float)Y, size, size, middle, alpha, 0, 1);
+        return;
+    }
+    const long double overlap = overlapPixels * (long double)Scale;
     const float size = WallFramePixels * Scale;
     ASprite_Draw(TexWorld, (float)(X - overlap), (float)(Y - overlap), size, size, Cell.Variant, alpha, 0, 1);
 }

@@ -7,7 +7,7 @@
 #include "level.h"
 
 // A cell whose top left corner is at (X, Y): a wall's tile (fading as its hit
-// points go), a box of clips with the clips left over it (when Counted, at
+// points go; at half size and less only its own cell's part), a box of clips with the clips left over it (when Counted, at
 // Scale 1 and more, where the figures can be read), a weapon or an
 // antidote; an open cell draws nothing.
 void DrawMapCell(const TMapCell& Cell, long double X, long double Y, float Scale, bool Counted = true);

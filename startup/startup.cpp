@@ -56,7 +56,8 @@ static const char* const Usage = N_(
     "                 as last.demo)\n"
     "  --play FILE    watch a recorded game: Space pauses, the right arrow plays 4x faster\n"
     "                 and back, Escape ends the replay (a game on your own level finds the\n"
-    "                 level where it was; --level names it when it has moved)\n"
+    "                 level where it was, or the copy the game kept of it; --level names\n"
+    "                 it when it has moved)\n"
     "  --help         show this and quit\n"
     "  --version      show the version and quit\n");
 

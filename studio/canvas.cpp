@@ -367,15 +367,34 @@ static void DrawChosenProblem(void)
     Pr2D_Rect(x - 1, y - 1, size + 2, size + 2, colour, 255, 0);
 }
 
+// The level's open space black, as play shows it, and the canvas beyond it
+// in the panels' colour: each pixel filled once (a fill costs its pixels on
+// the software path).
+static void DrawGround(float X0, float Y0, float X1, float Y1)
+{
+    const float left = X0 > CanvasLeft ? X0 : CanvasLeft, right = X1 < CanvasRight ? X1 : CanvasRight;
+    const float top = Y0 > CanvasTop ? Y0 : CanvasTop, bottom = Y1 < CanvasBottom ? Y1 : CanvasBottom;
+    if (left >= right || top >= bottom) {
+        Pr2D_Rect(CanvasLeft, CanvasTop, CanvasWidth, CanvasHeight, OutsideColour, 255, 1);
+        return;
+    }
+    Pr2D_Rect(CanvasLeft, CanvasTop, CanvasWidth, top - CanvasTop, OutsideColour, 255, 1);
+    Pr2D_Rect(CanvasLeft, bottom, CanvasWidth, CanvasBottom - bottom, OutsideColour, 255, 1);
+    Pr2D_Rect(CanvasLeft, top, left - CanvasLeft, bottom - top, OutsideColour, 255, 1);
+    Pr2D_Rect(right, top, CanvasRight - right, bottom - top, OutsideColour, 255, 1);
+    Pr2D_Rect(left, top, right - left, bottom - top, VoidColour, 255, 1);
+}
+
 void DrawCanvas(void)
 {
-    Pr2D_Rect(CanvasLeft, CanvasTop, CanvasWidth, CanvasHeight, OutsideColour, 255, 1);
-    if (Studio.Doc.Image.Colours == nullptr)
+    if (Studio.Doc.Image.Colours == nullptr) {
+        Pr2D_Rect(CanvasLeft, CanvasTop, CanvasWidth, CanvasHeight, OutsideColour, 255, 1);
         return;
+    }
     const float x0 = CanvasX(0), y0 = CanvasY(0);
     const float w = CanvasX((int64_t)Studio.Doc.Image.Width * TilePixels) - x0;
     const float h = CanvasY((int64_t)Studio.Doc.Image.Height * TilePixels) - y0;
-    Pr2D_Rect(x0, y0, w, h, VoidColour, 255, 1);
+    DrawGround(x0, y0, x0 + w, y0 + h);
     const TSeen seen = SeenCells(1), marks = SeenCells(LiftCabRows);
     DrawLifts(seen);
     DrawCells(seen);

@@ -22,6 +22,7 @@
 #include "studio_state.h"
 
 constexpr int32_t DialogWidth = 460;
+constexpr int32_t HelpWidth = 720;
 constexpr int32_t ButtonHeight = 20;
 constexpr int32_t ButtonGap = 10;
 constexpr int32_t FieldWidth = 84;
@@ -49,6 +50,7 @@ static int32_t HelpPage = 0;
 struct TThumb {
     bool Made;
     bool Bad;                       // the file cannot be read
+    char Why[96];                   // why not (code page 1251)
     int32_t Width, Height;          // the level's cells
     int32_t Across, Down;           // the picture's pixels
     int32_t Colours[ThumbWidth * ThumbHeight];
@@ -474,8 +476,13 @@ static const TThumb& ThumbOf(int32_t Index)
     char path[PATH_MAX];
     TLevelImage image = {};
     uint32_t crc = 0;
-    if (StudioReplaying || !LevelFilePath(Listed[Index].File, path, sizeof path) || !ReadLevelFile(path, image, &crc)) {
-        t.Bad = !StudioReplaying;
+    if (StudioReplaying || !LevelFilePath(Listed[Index].File, path, sizeof path))
+        return t;
+    if (!ReadLevelFile(path, image, &crc)) {
+        // The reason, without the path LevelError starts with.
+        const char* reason = strstr(LevelError, ": ");
+        t.Bad = true;
+        Plat_Utf8ToCp1251(reason != nullptr ? reason + 2 : LevelError, t.Why, sizeof t.Why);
         return t;
     }
     t.Width = image.Width;
@@ -556,11 +563,14 @@ static void DrawOpenRow(int32_t Choice, const TBox& Box, float Y)
         Plat_Utf8ToCp1251(file, name, sizeof name);
         GUI_DrawText(name, false, x + ThumbWidth + 10, Y + 4, 255);
         if (t.Bad)
-            snprintf(line, sizeof line, "%s", Tr("cannot be read: open it to see why"));
+            snprintf(line, sizeof line, Tr("cannot be read: %s"), t.Why);
         else if (t.Width > 0)
             snprintf(line, sizeof line, Tr("%d x %d cells"), (int)t.Width, (int)t.Height);
         else
             line[0] = 0;
+        const size_t fits = (size_t)(w - ThumbWidth - 16) / GUI_GlyphWidth;
+        if (strlen(line) > fits)
+            strcpy(line + fits - 3, "...");
         GUI_DrawText(line, false, x + ThumbWidth + 10, Y + 18, 170);
     }
     if (over && GUI_Click()) {
@@ -683,11 +693,11 @@ static const char* const HelpKeys[] = {
 static void DrawHelpKeys(void)
 {
     const int32_t rows = (int32_t)(sizeof HelpKeys / sizeof HelpKeys[0] / 2);
-    const TBox box = DialogBox(Tr("The editor's keys"), 640, (float)(rows * 14 + 70));
+    const TBox box = DialogBox(Tr("The editor's keys"), HelpWidth, (float)(rows * 14 + 70));
     for (int32_t i = 0; i < rows; i++) {
         const float y = box.Y + 28 + (float)(i * 14);
         GUI_DrawText(Tr(HelpKeys[2 * i]), false, box.X + 16, y, 255);
-        GUI_DrawText(Tr(HelpKeys[2 * i + 1]), false, box.X + 196, y, 255);
+        GUI_DrawText(Tr(HelpKeys[2 * i + 1]), false, box.X + 190, y, 255);
     }
     GUI_DrawText(Tr("Esc, Enter or a click closes this"), true, box.X + box.W / 2, box.Y + box.H - 24, 170);
     if (DialogFrames > 1 && (GUI_Click() || GUI_OtherClick()))

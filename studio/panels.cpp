@@ -400,10 +400,10 @@ static void DrawProblems(void)
     if (p.Errors + p.Warnings == 0)
         snprintf(text, sizeof text, "%s", Tr("No problems: the level can be played"));
     else if (p.Errors > 0)
-        snprintf(text, sizeof text, Tr("The level cannot be played: %d errors, %d warnings (click one to see it)"),
+        snprintf(text, sizeof text, Tr("The level cannot be played (errors: %d, warnings: %d); click a problem to see it"),
                  (int)p.Errors, (int)p.Warnings);
     else
-        snprintf(text, sizeof text, Tr("The level can be played, with %d warnings (click one to see it)"),
+        snprintf(text, sizeof text, Tr("The level can be played (warnings: %d); click a problem to see it"),
                  (int)p.Warnings);
     GUI_DrawText(text, false, 8, ProblemsY, 255);
     const bool overList = GUI_MouseIn(0, ProblemRowsY, ScreenWidth, ScreenHeight - ProblemRowsY);

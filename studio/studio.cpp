@@ -523,7 +523,7 @@ static void EditorDraw(void)
     if (DocumentState(Studio.Doc) != serial)
         DocumentEdited();
     CheckWhenDue();
-    Pr2D_Rect(0, 0, ScreenWidth, ScreenHeight, BackgroundColour, 255, 1);
+    // The canvas and the panels cover the screen between them.
     DrawCanvas();
     DrawTopBar();
     DrawSidePanel();
