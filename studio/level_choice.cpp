@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "actions.h"
+#include "assets.h"
 #include "best_runs.h"
 #include "game_init.h"
 #include "kesta_bind.h"
@@ -12,6 +13,7 @@
 #include "lang.h"
 #include "level.h"
 #include "platform.h"
+#include "screen.h"
 #include "screens.h"
 #include "studio.h"
 #include "studio_state.h"
@@ -25,6 +27,7 @@ enum {
     // since it skipped the intro is no press for the editor.
     EditorKeyWaitFrames = 20,
     TroubleTicks = 240,     // frames a refusal stays on the screen
+    ScreenMargin = 8,
 };
 static constexpr float LevelNameScale = 0.6f;
 
@@ -114,6 +117,21 @@ static void StepChoice(int32_t Step)
     TakeChoice(Chosen) || TakeChoice(0);
 }
 
+// Text cut to fit the screen at Scale in the game font, "..." where it was cut.
+static void FitScreen(char* Text, float Scale)
+{
+    const float room = ScreenWidth - 2 * ScreenMargin;
+    size_t n = strlen(Text);
+    if (Text_GetWidth(GameFont, Text, Scale, 0) <= room)
+        return;
+    while (n > 3) {
+        strcpy(Text + n - 3, "...");
+        if (Text_GetWidth(GameFont, Text, Scale, 0) <= room)
+            return;
+        n--;
+    }
+}
+
 static void DrawLevelLine(void)
 {
     char line[LevelFileNameLength * 2 + 64];
@@ -128,6 +146,7 @@ static void DrawLevelLine(void)
     DrawCentredText(line, KeysLineY, HintScale, PromptColour);
     if (TroubleFrames > 0) {
         TroubleFrames--;
+        FitScreen(Trouble, HintScale);
         DrawCentredText(Trouble, TroubleY, HintScale, TitleColour);
     }
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "files.h"
 #include "picture_file.h"
 #include "screens.h"
@@ -374,6 +376,74 @@ TEST_F(LevelEditor, WhatWasEditedWhenTheGameEndedIsOfferedAtTheNextStart)
     ASSERT_EQ(level.Width, 120);
     EXPECT_EQ(level.At(10, 36), Concrete);
     EXPECT_FALSE(fs::exists(Data / "autosave.bmp")) << "saved: the autosave goes";
+}
+
+// A valid level of Width columns, its floor of Material, the start at Start.
+TPixels SmallLevel(int32_t Width, uint32_t Material, int32_t Start)
+{
+    TPixels level(Width, 12, RgbWhite);
+    for (int32_t c = 0; c < Width; c++)
+        level.Set(c, 11, Material);
+    level.Set(Start, 10, ::Start);
+    return level;
+}
+
+TEST_F(LevelEditor, TheDifficultyChoiceListsTheLevelsWithTheirOwnBestRunsAndOpensTheEditor)
+{
+    const std::string beta = BmpBytes(SmallLevel(40, Rgb(96, 0, 0), 20));
+    WriteFile((Levels / "alpha.bmp").string(), BmpBytes(SmallLevel(30, Concrete, 3)));
+    WriteFile((Levels / "beta.bmp").string(), beta);
+    WriteFile((Levels / "broken.bmp").string(), "no picture");
+    char crc[16];
+    snprintf(crc, sizeof crc, "%08x", (unsigned)crc32(0, (const Bytef*)beta.data(), (uInt)beta.size()));
+    WriteFile((Data / "scores.txt").string(), "nightshaft-scores 2\nlevel\t" + std::string(crc) +
+                                                   "\tbeta.bmp\n1\tAnn\t5230\t3\t41\t57\t2024-05-01\t-\n");
+    // A pad's Start held to skip the intro opens no editor; a tap of it later does.
+    TScript s;
+    s.At("padattach", 0);
+    s.At("padbutton start down", 200);
+    s.At("padbutton start up", 400);
+    s.Shot("choice-shipped");
+    s.Tap(39, 200);
+    s.Shot("choice-alpha");
+    s.Tap(39, 200);
+    s.Shot("choice-beta");
+    // The broken one cannot be played: said, and passed over.
+    s.Tap(39, 200);
+    s.Shot("choice-broken");
+    s.Tap(37, 200);
+    s.At("padtap start", 400);
+    s.Shot("choice-editor");
+    s.Tap(KeyEscape, 300);
+    s.Shot("choice-back");
+    s.Tap(KeyDigit1, 300);
+    s.Shot("choice-play");
+    s.At("quit", 1500);
+    const std::string hashes = "NIGHTSHAFT_HASH_LOG=" + Dir + "/hash.txt";
+    TGameRun run = Run(s.Text, {}, {hashes});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    const TPicture shipped(Shot("editor-choice-shipped")), alpha(Shot("editor-choice-alpha")),
+        betaShot(Shot("editor-choice-beta")), broken(Shot("editor-choice-broken")), editor(Shot("editor-choice-editor")),
+        back(Shot("editor-choice-back"));
+    ASSERT_TRUE(shipped.Loaded() && alpha.Loaded() && betaShot.Loaded() && broken.Loaded() && editor.Loaded() &&
+                back.Loaded());
+    EXPECT_LT(shipped.Lit(612, 24, 188, 444), 0.2) << "the difficulty choice, no editor";
+    EXPECT_GT(shipped.Unlike(alpha, 0, 50, 800, 30), 50) << "another level named";
+    EXPECT_EQ(alpha.Lit(570, 220, 200, 20), 0) << "no best run of alpha";
+    EXPECT_GT(betaShot.Lit(570, 220, 200, 20), 0.02) << "beta's best run beside the first difficulty";
+    EXPECT_GT(broken.Lit(0, 114, 800, 16), 0.01) << "why the broken level cannot be played";
+    EXPECT_GT(editor.Lit(612, 24, 188, 444), 0.6) << "the editor";
+    EXPECT_GT(back.Lit(570, 220, 200, 20), 0.02) << "back on beta, its run beside";
+
+    // The session replays: its levels from the copies kept, whatever the folder holds now.
+    const std::vector<std::string> played = ReadFileLines(Dir + "/hash.txt");
+    ASSERT_GT(played.size(), 200u);
+    fs::remove_all(Levels);
+    fs::remove(Dir + "/hash.txt");
+    run = Run("100000000 quit\n", {"--play", (Data / "last.demo").string()}, {hashes});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(ReadFileLines(Dir + "/hash.txt"), played);
 }
 
 }  // namespace
