@@ -76,6 +76,7 @@ static int32_t TickCount = 0;
 
 void GameQuit(void)
 {
+    StudioQuit();
 }
 
 static uint32_t ChosenSeed(void)

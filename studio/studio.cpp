@@ -41,6 +41,7 @@ enum {
 static TStudioStart Session;
 static bool StartsInEditor = false;
 static bool QuitAfterTry = false;   // the window was closed during a try
+static bool QuitAnswered = false;   // the game ends as the player answered, not by a signal
 static char ReplayTrouble[1024] = "";
 
 const float ZoomScales[ZoomCount] = {0.25f, 0.5f, 1.0f, 2.0f};
@@ -313,6 +314,7 @@ void DoPending(void)
     case PendingLeave: LeaveEditor(); break;
     case PendingQuit:
         DropAutosave();
+        QuitAnswered = true;
         KE_Quit();
         break;
     case PendingNew: OpenDialog(DialogNew); break;
@@ -512,6 +514,10 @@ static void EditorDraw(void)
         OpenEditorAtStart(Session.EditPath.c_str());
         OpenEditor();
     }
+    // The pointer as the frame finds it: a press read now belongs where the
+    // pointer is now, not where the last tick saw it (a move and a click
+    // between two ticks would paint where the pointer was).
+    GUI_UpdateCursor();
     GUI_Update();
     const int64_t serial = DocumentState(Studio.Doc);
     if (Studio.Dialog != DialogNone)
@@ -571,6 +577,14 @@ bool EditorOpen(void)
     return Studio.Open;
 }
 
+void StudioQuit(void)
+{
+    // Ended without asking (a signal, the session ending): what was being
+    // edited is kept, and offered at the next start.
+    if (!QuitAnswered && (Studio.Open || TestPlaying()) && Studio.Doc.Changed)
+        AutosaveNow();
+}
+
 void ResetStudio(void)
 {
     StudioDefaults();
@@ -578,6 +592,7 @@ void ResetStudio(void)
     StudioReplaying = false;
     StartsInEditor = false;
     QuitAfterTry = false;
+    QuitAnswered = false;
     ReplayTrouble[0] = 0;
     ListedCount = 0;
     ResetLevelChoice();

@@ -43,6 +43,9 @@ void StudioDraw(void);
 void StudioStart(void);
 
 bool EditorOpen(void);
+// The program's quit procedure: a level with changes not saved that the
+// player was not asked about (the game ended by a signal) is autosaved.
+void StudioQuit(void);
 
 // A replay that cannot go on here (a level it needs is no longer kept):
 // why, or nullptr. The program says it after the loop.

@@ -85,15 +85,19 @@ static void PumpEvents(void)
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
-            // A replay's viewer closes the window on the replay, never on the program.
-            if (Replaying) {
+            // A signal (Ctrl+C, the session ending): the loop ends.
+            if (Replaying)
                 K_ViewerEnd();
+            Quit = true;
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            // A replay's viewer closes the window on the replay, never on the
+            // program; a script closes it with its own command.
+            if (Replaying)
+                K_ViewerEnd();
+            if (Replaying || Scripted)
                 Quit = true;
-            } else if (!Scripted) {
+            else
                 K_CloseWindow();
-            } else {
-                Quit = true;
-            }
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             if (!Scripted && !Replaying)
                 K_FocusLost();
