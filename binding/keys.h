@@ -25,6 +25,7 @@ enum {
     KeyW = 87,
     KeyX = 88,
     KeyF1 = 112,
+    KeyF3 = 114,
 };
 
 // A gamepad's parts, as the engine reports them: keys of their own (the

@@ -7,6 +7,7 @@
 
 #include "actions.h"
 #include "assets.h"
+#include "controls.h"
 #include "figures.h"
 #include "fpu.h"
 #include "grenades.h"
@@ -282,7 +283,7 @@ static void DrawPlay(void)
 static void ShowPointerFor(int32_t State)
 {
     static bool shown = false;
-    const bool wanted = State == StateOptions || State == StateGameOver;
+    const bool wanted = State == StateOptions || State == StateGameOver || ControlsPage.Open;
     if (wanted != shown) {
         KE_ShowCursor(wanted);
         KE_SetPadClick(wanted ? KeyPadRightTrigger : 0);
@@ -309,6 +310,7 @@ void GameDraw(void)
         break;
     case StatePlay:
         DrawPlay();
+        DrawFirstKeys();
         if (Paused)
             DrawPause();
         break;
@@ -318,6 +320,8 @@ void GameDraw(void)
     default:
         break;
     }
+    if (ControlsPage.Open)
+        DrawControls();
     ScreenFrameEnd();
     LetNameFieldGo();
     KeepSettings();

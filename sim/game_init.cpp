@@ -3,6 +3,7 @@
 #include "ambient.h"
 #include "assets.h"
 #include "best_runs.h"
+#include "controls.h"
 #include "kesta_bind.h"
 #include "level.h"
 #include "platform.h"
@@ -94,6 +95,7 @@ void ResetSim(void)
     ResetTableHandles();
     ResetAssets();
     ResetRuns();
+    ResetControlsPage();
     ResetProfile();
     GameInitFailed = false;
     ChosenLevel[0] = 0;

@@ -44,6 +44,8 @@ std::string FormatRecordingNote(const TRecordingNote& Note)
     out += "name " + Note.Name + "\n";
     if (!Note.Day.empty())
         out += "day " + Note.Day + "\n";
+    for (const std::string& binding : Note.Bindings)
+        out += "bind " + binding + "\n";
     if (Note.HasRuns)
         out += "runs\n" + Note.Runs;
     return out;
@@ -92,6 +94,8 @@ bool ParseRecordingNote(const char* Text, TRecordingNote& Out)
             if (!Out.Day.empty() || line.size() != 14)
                 return false;
             Out.Day = line.substr(4);
+        } else if (line.rfind("bind ", 0) == 0) {
+            Out.Bindings.push_back(line.substr(5));
         } else if (line.rfind("name ", 0) == 0) {
             if (Out.HasName)
                 return false;

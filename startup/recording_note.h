@@ -7,17 +7,20 @@
 //   level 0badf00d /home/someone/levels/mine.bmp   (a player's level: CRC-32, path)
 //   name Игрок
 //   day 2026-12-17                                 (the day it was played)
+//   bind jump key:26 pad:a pad:lt                  (each action's bindings)
 //   runs                                           (the rest: a scores file's text)
 //   nightshaft-scores 2
 //   ...
 //
 // A path's backslashes and line breaks are written "\\" and "\n". A note of
 // the first kind (one line, "level <crc> <path>", the path as it stood) is
-// read too; an empty note is a game on the shipped level.
+// read too; an empty note is a game on the shipped level. A note without
+// bind lines is of a game played before keys could be bound.
 #pragma once
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 struct TRecordingNote {
     bool PlayerLevel = false;   // else the shipped level
@@ -28,6 +31,7 @@ struct TRecordingNote {
     std::string Day;            // YYYY-MM-DD, or empty
     bool HasRuns = false;
     std::string Runs;
+    std::vector<std::string> Bindings;  // "<action> <bindings>", as the bind lines hold them
 };
 
 std::string FormatRecordingNote(const TRecordingNote& Note);

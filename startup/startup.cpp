@@ -15,8 +15,10 @@
 #include <cstring>
 #include <string>
 
+#include "actions.h"
 #include "ambient.h"
 #include "best_runs.h"
+#include "controls.h"
 #include "flow.h"
 #include "fpu.h"
 #include "game_folder.h"
@@ -25,11 +27,11 @@
 #include "kesta_bind.h"
 #include "lang.h"
 #include "level.h"
-#include "recording_note.h"
 #include "level_check.h"
 #include "options.h"
 #include "platform.h"
 #include "profile.h"
+#include "recording_note.h"
 #include "recordings.h"
 #include "scene.h"
 #include "scores.h"
@@ -171,13 +173,43 @@ static bool CheckLevel(const char* Path)
     return true;
 }
 
+// A recording keeps the bindings its game was played with, so that it
+// replays the same wherever the keys are bound otherwise.
+static void NoteBindings(TRecordingNote& Note)
+{
+    for (int32_t a = 0; a < ActionCount; a++) {
+        char value[BindingValueLength + 1];
+        FormatBindings(Bindings.Of[a], value, sizeof value);
+        Note.Bindings.push_back(std::string(ActionName(a)) + " " + value);
+    }
+}
+
+// The recorded bindings in force (the first table for a recording that
+// keeps none); false for one this game cannot read.
+static bool TakeRecordedBindings(const TRecordingNote& Note)
+{
+    if (Note.Bindings.empty()) {
+        Bindings = FirstBindings;
+        return true;
+    }
+    TBindings recorded = {};
+    for (const std::string& line : Note.Bindings) {
+        const size_t space = line.find(' ');
+        const int32_t action = ActionOfName(line.substr(0, space).c_str());
+        if (space == std::string::npos || action < 0 || !ParseBindings(line.c_str() + space + 1, recorded.Of[action]))
+            return false;
+    }
+    Bindings = recorded;
+    return true;
+}
+
 // A replay plays the level its recording was played on: the shipped one, or
 // a player's, found where it was or where --level says, and only when its
 // bytes are the recorded ones. Otherwise the box says why.
 static bool TakeRecordedLevel(const char* Text, TRecordingNote& Note)
 {
     std::string why;
-    if (!ParseRecordingNote(Text, Note)) {
+    if (!ParseRecordingNote(Text, Note) || !TakeRecordedBindings(Note)) {
         why = Said(N_("The recording '%s' was made by another version of the game (it says '%s')"), PlayPath, Text);
     } else if (!Note.PlayerLevel) {
         if (LevelPath[0] == 0)
@@ -226,7 +258,7 @@ static void TakeRecordedRuns(const TRecordingNote& Note)
 }
 
 // The note of this game's recording: its level, the name its runs go in
-// under, and the level's best runs as they stand now.
+// under, the bindings, and the level's best runs as they stand now.
 static std::string NoteOfThisGame(void)
 {
     TRecordingNote note;
@@ -240,6 +272,7 @@ static std::string NoteOfThisGame(void)
     char day[DateLength + 1];
     Today(day);
     note.Day = day;
+    NoteBindings(note);
     static TScoreTable level;
     static char runs[ScoresTextCapacity];
     TLevelKey key;
@@ -308,6 +341,7 @@ static void OpenProfile(void)
 {
     ProfileReadOnly = PlayPath[0] != 0;
     LoadSettings();
+    TakeSettingsBindings();
     LoadScores();
     ApplySettings();
 }

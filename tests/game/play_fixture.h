@@ -28,6 +28,7 @@
 #include "map_colours.h"
 #include "platform.h"
 #include "recorder.h"
+#include "settings.h"
 #include "u_const.h"
 #include "world.h"
 
@@ -119,6 +120,9 @@ protected:
         ASSERT_EQ(chdir(GameDir.c_str()), 0);
         GameInit();
         ASSERT_FALSE(GameInitFailed);
+        // A player who has had the first game's reminder of the keys: the
+        // frames show play alone.
+        Settings.ControlsShown = true;
         Rec_Clear();
     }
 

@@ -15,9 +15,12 @@ TEST(RecordingNote, WhatIsWrittenReadsBackWhole)
         const char* Name;
         TRecordingNote Note;
     } cases[] = {
-        {"the shipped level", {false, 0, "", true, "Игрок", "2026-12-17", true, "nightshaft-scores 2\nlevel\tshipped\n"}},
-        {"a player's level", {true, 0x0badf00d, "/home/a/мой уровень.bmp", true, "Ann", "", false, ""}},
-        {"a path with a backslash and a line break", {true, 1, "/tmp/a\\b\nc.bmp", true, "A", "2026-01-02", true, ""}},
+        {"the shipped level",
+         {false, 0, "", true, "Игрок", "2026-12-17", true, "nightshaft-scores 2\nlevel\tshipped\n",
+          {"jump key:44 pad:a", "controls "}}},
+        {"a player's level", {true, 0x0badf00d, "/home/a/мой уровень.bmp", true, "Ann", "", false, "", {}}},
+        {"a path with a backslash and a line break",
+         {true, 1, "/tmp/a\\b\nc.bmp", true, "A", "2026-01-02", true, "", {"fire mouse:left"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -31,6 +34,7 @@ TEST(RecordingNote, WhatIsWrittenReadsBackWhole)
         EXPECT_EQ(read.Day, c.Note.Day);
         EXPECT_EQ(read.HasRuns, c.Note.HasRuns);
         EXPECT_EQ(read.Runs, c.Note.Runs);
+        EXPECT_EQ(read.Bindings, c.Note.Bindings);
     }
 }
 
@@ -40,6 +44,7 @@ TEST(RecordingNote, OlderNotesReadAsTheyWereWrittenAndForeignOnesRefused)
     ASSERT_TRUE(ParseRecordingNote("", read)) << "an older game on the shipped level";
     EXPECT_FALSE(read.PlayerLevel);
     EXPECT_FALSE(read.HasRuns);
+    EXPECT_TRUE(read.Bindings.empty()) << "played before keys could be bound";
     ASSERT_TRUE(ParseRecordingNote("level 0badf00d /home/a/x\\y.bmp", read)) << "the first kind, the path as it stood";
     EXPECT_TRUE(read.PlayerLevel);
     EXPECT_EQ(read.LevelCrc, 0x0badf00du);

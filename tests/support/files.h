@@ -6,6 +6,7 @@
 //   map.Set(1, 1, Rgb(128, 0, 0));
 //   WriteFile("Data/Maps/First.bmp", BmpBytes(map));
 #pragma once
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -38,6 +39,25 @@ struct TTempFolder {
     }
     TTempFolder(const TTempFolder&) = delete;
     TTempFolder& operator=(const TTempFolder&) = delete;
+};
+
+// The environment variable Name as it was, put back at the end.
+struct TSavedVariable {
+    std::string Name, Value;
+    bool Was;
+    explicit TSavedVariable(const char* N) : Name(N)
+    {
+        const char* v = getenv(N);
+        Was = v != nullptr;
+        Value = Was ? v : "";
+    }
+    ~TSavedVariable()
+    {
+        if (Was)
+            setenv(Name.c_str(), Value.c_str(), 1);
+        else
+            unsetenv(Name.c_str());
+    }
 };
 
 // Writes Bytes to Path (relative to the working directory), making its folders.

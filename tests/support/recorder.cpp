@@ -234,6 +234,37 @@ void F_KE_SetFullscreen(bool On)
 bool F_KE_GetFullscreen(void) { return Fullscreen; }
 void F_KE_SetWndName(const char* Name) { Log("KE_SetWndName", Name); }
 void F_KE_SetPadClick(int32_t Key) { Log("KE_SetPadClick", Key); }
+// The keyboard's places, as the USB tables number them, for the keys the
+// tests bind; a layout's names as a test sets them.
+static const struct {
+    int32_t Key, Scancode;
+} Places[] = {{'A', 4}, {'D', 7}, {'M', 16}, {'O', 18}, {'P', 19}, {'Q', 20}, {'R', 21}, {'W', 26}, {'Z', 29},
+              {'1', 30}, {'2', 31}, {'3', 32}, {'4', 33}, {'0', 39}, {13, 40}, {27, 41}, {32, 44}, {112, 58},
+              {114, 60}, {19, 72}, {37, 80}, {39, 79}, {38, 82}, {40, 81}, {17, 224}};
+static std::map<int32_t, std::string> LayoutNames;
+int32_t F_KE_KeyScancode(int32_t Key)
+{
+    for (const auto& p : Places)
+        if (p.Key == Key)
+            return p.Scancode;
+    return 0;
+}
+int32_t F_KE_ScancodeKey(int32_t Scancode)
+{
+    for (const auto& p : Places)
+        if (p.Scancode == Scancode)
+            return p.Key;
+    return 0;
+}
+int32_t F_KE_KeyName(int32_t Key, char* Name, int32_t Size)
+{
+    const auto named = LayoutNames.find(Key);
+    const std::string name = named == LayoutNames.end() ? "" : named->second;
+    if (Size <= 0 || name.size() >= (size_t)Size)
+        return 0;
+    memcpy(Name, name.c_str(), name.size() + 1);
+    return (int32_t)name.size();
+}
 // Not recorded: asked every tick, like a clock.
 bool F_KE_FocusLost(void)
 {
@@ -369,6 +400,7 @@ void Rec_Install(void)
     Clipboard.clear();
     ClipboardHasText = false;
     TextWidthPerByte = 10.0f;
+    LayoutNames.clear();
     ReadText.clear();
     NextChannel = 1;
     TextureSizes.clear();
@@ -460,6 +492,7 @@ void Rec_SetClipboard(const std::string& Text)
     ClipboardHasText = !Text.empty();
 }
 void Rec_SetTextWidth(float PixelsPerByte) { TextWidthPerByte = PixelsPerByte; }
+void Rec_SetKeyName(int32_t Key, const std::string& Utf8Name) { LayoutNames[Key] = Utf8Name; }
 
 void Rec_SetTextureSize(const std::string& Path, int32_t W, int32_t H)
 {

@@ -61,6 +61,9 @@ void Rec_TypeText(const std::string& Cp1251Text);
 void Rec_Backspace(void);
 void Rec_SetClipboard(const std::string& Cp1251Text);   // empty string: a clipboard without text
 void Rec_SetTextWidth(float PixelsPerByte);             // Text_GetWidth = bytes * this * scale
+// What KE_KeyName answers for a key, as the keyboard layout would name it
+// (UTF-8); none set: the key writes nothing.
+void Rec_SetKeyName(int32_t Key, const std::string& Utf8Name);
 
 // Textures: sizes given before or after the load (default 32 by 32).
 void Rec_SetTextureSize(const std::string& Path, int32_t W, int32_t H);
