@@ -4,11 +4,10 @@
 #include <string.h>
 
 
-// Full volumes, a window, and the name offered before any was given:
-// "Игрок" (a player), in code page 1251; the system's language, the main
-// keys not shown yet, the game's own bindings.
-const TSettings DefaultSettings = {
-    VolumeMax, VolumeMax, false, "\xC8\xE3\xF0\xEE\xEA", LanguageSystem, LanguageSystem, false, {}, 0};
+// Full volumes, a window, no name given yet (the game offers its word for
+// a player, in the language in use); the system's language, the main keys
+// not shown yet, the game's own bindings.
+const TSettings DefaultSettings = {VolumeMax, VolumeMax, false, "", LanguageSystem, LanguageSystem, false, {}, 0};
 
 TSettings Settings = DefaultSettings;
 TProfileFile SettingsFile = {FolderConfig, "settings.ini", "settings", "", false, TroubleNone, "", 0};
@@ -109,7 +108,13 @@ static bool TakeValue(TKey Key, const char* Value, size_t Length, TSettings& Out
             return false;
         Out.Fullscreen = number == 1;
         return true;
-    case KeyName: return NameFromUtf8(Value, Length, Out.Name);
+    case KeyName:
+        // Empty: no name given yet.
+        if (Length == 0) {
+            Out.Name[0] = 0;
+            return true;
+        }
+        return NameFromUtf8(Value, Length, Out.Name);
     case KeyLanguage: return ParseLanguage(Value, Length, &Out.Language);
     case KeyKeyboard: return ParseLanguage(Value, Length, &Out.Keyboard);
     case KeyControlsShown:

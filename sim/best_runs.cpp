@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "kesta_bind.h"
+#include "lang.h"
 #include "scoring.h"
 #include "settings.h"
 #include "u_const.h"
@@ -43,10 +44,15 @@ const TScoreList& LevelRuns(int32_t Difficulty)
     return BestRuns(Scores, RunLevel, Difficulty);
 }
 
+const char* OfferedName(void)
+{
+    return Settings.Name[0] != 0 ? Settings.Name : Tr("Player");
+}
+
 void FileRun(void)
 {
     Filed = TScoreRow{};
-    memcpy(Filed.Name, Settings.Name, sizeof Filed.Name);
+    snprintf(Filed.Name, sizeof Filed.Name, "%s", OfferedName());
     Filed.Points = Stats.RunScore;
     Filed.Level = Player.Level;
     Filed.Kills = Stats.ZombiesKilled;
@@ -79,7 +85,7 @@ void NameRun(const char* Typed)
 {
     TName name;
     if (!TidyName(Typed, name))
-        memcpy(name, Settings.Name, sizeof name);
+        snprintf(name, sizeof name, "%s", OfferedName());
     if (Rank >= 0 && strcmp(name, Filed.Name) != 0) {
         Rank = KeepScoreName(RunLevel, Player.Difficulty, Filed, name, &Kept);
         memcpy(Filed.Name, name, sizeof name);

@@ -57,6 +57,15 @@ static const char* const Usage = N_(
     "  --help         show this and quit\n"
     "  --version      show the version and quit\n");
 
+// The game's own keys, after the usage on --help (the player's own are on
+// the controls page).
+static const char* const KeysHelp = N_(
+    "\n"
+    "keys: A and D walk, W jumps, the mouse aims and its left button fires, R reloads,\n"
+    "the wheel switches weapons, the right button calls a lift at its door, M uses a\n"
+    "medkit, P holds play, Escape quits; F1 on every screen shows every key, mouse and\n"
+    "pad button, and binds them anew\n");
+
 // What the command line asks for.
 enum TCommand { CommandPlay, CommandHelp, CommandVersion, CommandBad };
 
@@ -242,8 +251,8 @@ static bool TakeRecordedLevel(const char* Text, TRecordingNote& Note)
 static void TakeRecordedRuns(const TRecordingNote& Note)
 {
     if (Note.HasName) {
-        TName name;
-        if (NameFromUtf8(Note.Name.c_str(), Note.Name.size(), name))
+        TName name = "";
+        if (Note.Name.empty() || NameFromUtf8(Note.Name.c_str(), Note.Name.size(), name))
             memcpy(Settings.Name, name, sizeof name);
     }
     SetRunDay(Note.Day.c_str());
@@ -436,6 +445,7 @@ int GameMain(int Argc, char** Argv)
     switch (command) {
     case CommandHelp:
         Say(Tr(Usage), stdout);
+        Say(Tr(KeysHelp), stdout);
         return 0;
     case CommandVersion:
         printf("nightshaft %s\n", NIGHTSHAFT_VERSION);

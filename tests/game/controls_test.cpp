@@ -81,8 +81,9 @@ TEST_F(Rebinding, ANewKeyTakesThePlaceOfTheOldOnesAndASecondUserSwaps)
         SCOPED_TRACE(s.What);
         const TBindings before = Bindings;
         EXPECT_EQ(BindAction(Bindings, s.Action, s.New), s.Taken);
-        if (!s.Taken)
+        if (!s.Taken) {
             EXPECT_EQ(memcmp(&before, &Bindings, sizeof before), 0) << "nothing changes";
+        }
         for (const auto& k : s.Keyboard)
             EXPECT_EQ(Named(k.first, PlaceKeyboard), k.second) << ActionName(k.first);
         for (const auto& p : s.Pad)
@@ -92,8 +93,9 @@ TEST_F(Rebinding, ANewKeyTakesThePlaceOfTheOldOnesAndASecondUserSwaps)
             for (int32_t b = a + 1; b < ActionCount; b++)
                 for (const TBinding& x : Bindings.Of[a])
                     for (const TBinding& y : Bindings.Of[b])
-                        if (BindableAction(a) && BindableAction(b) && x.Kind != BindNone)
+                        if (BindableAction(a) && BindableAction(b) && x.Kind != BindNone) {
                             EXPECT_FALSE(SameBinding(x, y)) << ActionName(a) << " and " << ActionName(b);
+                        }
     }
     ResetBindings(Bindings);
     EXPECT_EQ(memcmp(&Bindings, &DefaultBindings, sizeof Bindings), 0);
@@ -141,8 +143,9 @@ TEST_F(Rebinding, BindingsAsTheSettingsWriteThemReadBackAndNothingElseDoes)
         SCOPED_TRACE(c.Text);
         TBinding row[BindingsPerAction] = {Key('Q')};
         EXPECT_EQ(ParseBindings(c.Text, row), c.Read);
-        if (!c.Read)
+        if (!c.Read) {
             EXPECT_TRUE(SameBinding(row[0], Key('Q'))) << "the row untouched";
+        }
     }
 }
 

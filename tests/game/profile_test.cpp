@@ -189,7 +189,7 @@ TEST_F(Profile, MissingOrEmptyFilesAreTheDefaultsSilentlyAndNothingIsWrittenUnti
         }
         EXPECT_EQ(LoadBoth(), "");
         EXPECT_TRUE(SameSettings(Settings, DefaultSettings));
-        EXPECT_EQ(Utf8(Settings.Name), "Игрок");
+        EXPECT_EQ(Utf8(Settings.Name), "") << "no name given yet";
         EXPECT_EQ(Scores.LevelCount, 0);
         EXPECT_EQ(ScoresFile.Trouble, TroubleNone);
         SaveSettingsIfChanged();
