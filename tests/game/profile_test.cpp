@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "environment.h"
 #include "files.h"
 #include "profile.h"
 #include "read_only.h"
@@ -65,25 +66,6 @@ int CountOf(const std::string& Text, const std::string& Part)
         n++;
     return n;
 }
-
-// The environment variable Name as it was, put back at the end.
-struct TSavedVariable {
-    std::string Name, Value;
-    bool Was;
-    explicit TSavedVariable(const char* N) : Name(N)
-    {
-        const char* v = getenv(N);
-        Was = v != nullptr;
-        Value = Was ? v : "";
-    }
-    ~TSavedVariable()
-    {
-        if (Was)
-            setenv(Name.c_str(), Value.c_str(), 1);
-        else
-            unsetenv(Name.c_str());
-    }
-};
 
 class Profile : public ::testing::Test {
 protected:
