@@ -207,6 +207,17 @@ void LoadSettings(void)
     Kept = Settings;
 }
 
+void TakeOfferedName(const char* Name)
+{
+    TName name;
+    if (!TidyName(Name, name))
+        return;
+    const bool asRead = strcmp(Kept.Name, Settings.Name) == 0;
+    memcpy(Settings.Name, name, sizeof name);
+    if (asRead)
+        memcpy(Kept.Name, Settings.Name, sizeof Kept.Name);
+}
+
 void SaveSettingsIfChanged(void)
 {
     if (SameSettings(Settings, Kept))

@@ -68,6 +68,10 @@ size_t FormatSettings(const TSettings& From, char* Out, size_t Size);
 
 // Reads the settings file into Settings: its settings, or the defaults.
 void LoadSettings(void);
+// Puts Name (code page 1251) in the place of the settings' name as if the
+// file had held it: nothing is written for it. (The name offered to a
+// player who gave none, in the language in use.)
+void TakeOfferedName(const char* Name);
 // Writes Settings when they differ from what was last read or written (a
 // write that failed is not tried again until they change again).
 void SaveSettingsIfChanged(void);

@@ -366,10 +366,20 @@ int RunGame(void)
     return GameInitFailed ? 1 : 0;
 }
 
+// The name offered to a player who has given none: the word for a player.
+static const char* const PlayersWord = N_("Player");
+
 void ChooseLanguage(void)
 {
     Language = Settings.Language >= 0 && Settings.Language < LanguageCount ? Settings.Language
                                                                            : LanguageFromEnvironment();
+    // The default name is that word in Russian; in another language the
+    // player is offered it in his.
+    bool offered = strcmp(Settings.Name, DefaultSettings.Name) == 0;
+    for (int32_t l = 0; l < LanguageCount; l++)
+        offered = offered || strcmp(Settings.Name, TrIn(l, PlayersWord)) == 0;
+    if (offered)
+        TakeOfferedName(Tr(PlayersWord));
 }
 
 // Every language's texts, and the one the player chose (in the settings,

@@ -116,6 +116,53 @@ TEST_F(LanguageChoice, TheSettingsFileKeepsTheChoice)
     ResetProfile();
 }
 
+// A player who has given no name is offered the word for a player in his
+// language (the Russian is the name offered before, byte for byte); a name
+// given stays whatever the language, and nothing is written for it.
+TEST_F(LanguageChoice, ANewPlayerIsOfferedTheWordForAPlayerInHisLanguage)
+{
+    TSavedVariable config{"XDG_CONFIG_HOME"};
+    TTempFolder folder;
+    setenv("XDG_CONFIG_HOME", (folder.Path / "config").c_str(), 1);
+    struct TCase {
+        const char* Name;       // the settings' name (UTF-8)
+        int32_t Chosen;
+        const char* Offered;
+    };
+    const TCase cases[] = {
+        {"Игрок", LanguageEnglish, "Player"},
+        {"Игрок", LanguageRussian, "Игрок"},
+        {"Player", LanguageRussian, "Игрок"},
+        {"Player", LanguageEnglish, "Player"},
+        {"Ann", LanguageEnglish, "Ann"},
+        {"Аня", LanguageEnglish, "Аня"},
+        {"Игрок 2", LanguageEnglish, "Игрок 2"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " in " + LanguageCode(c.Chosen));
+        ResetProfile();
+        ProfileReadOnly = false;
+        LoadSettings();
+        snprintf(Settings.Name, sizeof Settings.Name, "%s", Cp(c.Name).c_str());
+        Settings.Language = c.Chosen;
+        ChooseLanguage();
+        EXPECT_EQ(Utf8(Settings.Name), c.Offered);
+    }
+    // A first start on an English system.
+    for (const char* v : LocaleVariables)
+        unsetenv(v);
+    setenv("LANG", "en_US.UTF-8", 1);
+    ResetProfile();
+    LoadSettings();
+    EXPECT_EQ(Utf8(Settings.Name), "Игрок");
+    ChooseLanguage();
+    EXPECT_EQ(Utf8(Settings.Name), "Player");
+    SaveSettingsIfChanged();
+    EXPECT_FALSE(std::filesystem::exists(folder.Path / "config/nightshaft/settings.ini"))
+        << "the name offered is written with the player's first change, not for itself";
+    ResetProfile();
+}
+
 // ---------------------------------------------------------------- the reader
 
 const TMessages Good = {
