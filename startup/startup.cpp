@@ -308,6 +308,8 @@ static void OpenProfile(void)
 {
     ProfileReadOnly = PlayPath[0] != 0;
     LoadSettings();
+    // The name offered to a player who gave none is in the language chosen.
+    ChooseLanguage();
     LoadScores();
     ApplySettings();
 }
@@ -392,14 +394,6 @@ static void StartLanguage(bool MayWrite)
     ChooseLanguage();
 }
 
-// Says Text (the game's code page 1251) on Stream, in the terminal's UTF-8.
-static void Say(const char* Text, FILE* Stream)
-{
-    std::string utf8(strlen(Text) * 3 + 1, '\0');
-    Plat_Cp1251ToUtf8(Text, utf8.data(), utf8.size());
-    fputs(utf8.c_str(), Stream);
-}
-
 int GameMain(int Argc, char** Argv)
 {
     SetFloatEnvironment();
@@ -411,13 +405,13 @@ int GameMain(int Argc, char** Argv)
     StartLanguage(command == CommandPlay && PlayPath[0] == 0);
     switch (command) {
     case CommandHelp:
-        Say(Tr(Usage), stdout);
+        fputs(TrUtf8(Usage), stdout);
         return 0;
     case CommandVersion:
         printf("nightshaft %s\n", NIGHTSHAFT_VERSION);
         return 0;
     case CommandBad:
-        Say(Tr(Usage), stderr);
+        fputs(TrUtf8(Usage), stderr);
         return 2;
     case CommandPlay:
         break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "environment.h"
+#include "game_start.h"
 #include "files.h"
 #include "lang.h"
 #include "mo_file.h"
@@ -161,6 +162,27 @@ TEST_F(LanguageChoice, ANewPlayerIsOfferedTheWordForAPlayerInHisLanguage)
     EXPECT_FALSE(std::filesystem::exists(folder.Path / "config/nightshaft/settings.ini"))
         << "the name offered is written with the player's first change, not for itself";
     ResetProfile();
+}
+
+// The same through the program's start, which reads the settings again
+// after choosing the language.
+TEST_F(LanguageChoice, TheProgramsStartOffersTheNameInItsLanguage)
+{
+    TSavedVariable data{"XDG_DATA_HOME"}, config{"XDG_CONFIG_HOME"};
+    TTempFolder folder;
+    setenv("XDG_DATA_HOME", (folder.Path / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (folder.Path / "config").c_str(), 1);
+    for (const char* v : LocaleVariables)
+        unsetenv(v);
+    for (const auto& [lang, offered] : {std::pair{"en_GB.UTF-8", "Player"}, std::pair{"ru_RU.UTF-8", "Игрок"}}) {
+        SCOPED_TRACE(lang);
+        setenv("LANG", lang, 1);
+        Rec_Install();
+        ResetGame();
+        EXPECT_EQ(RunGame(), 0);
+        EXPECT_EQ(Utf8(Settings.Name), offered);
+        ResetGame();
+    }
 }
 
 // ---------------------------------------------------------------- the reader
