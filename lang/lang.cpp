@@ -56,10 +56,14 @@ int32_t LanguageOfCode(const char* Code)
     return -1;
 }
 
-// "ru", "ru_RU.UTF-8", "ru:en" (LANGUAGE's list: its first entry counts).
+// "ru", "ru_RU.UTF-8", "ru:en" (LANGUAGE's list: its first entry counts):
+// the language whose code it starts with, else English.
 static int32_t LanguageOfLocale(const char* Locale)
 {
-    return strncmp(Locale, "ru", 2) == 0 ? LanguageRussian : LanguageEnglish;
+    for (int32_t l = 0; l < LanguageCount; l++)
+        if (strncmp(Locale, Codes[l], strlen(Codes[l])) == 0)
+            return l;
+    return LanguageEnglish;
 }
 
 int32_t LanguageFromEnvironment(void)

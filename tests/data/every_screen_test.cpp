@@ -328,7 +328,7 @@ protected:
 TEST_F(EveryScreen, EveryTextIsTranslatedAndFitsInBothLanguages)
 {
     for (const TScreen& s : Screens)
-        for (int32_t lang : {LanguageEnglish, LanguageRussian}) {
+        for (int32_t lang = 0; lang < LanguageCount; lang++) {
             SCOPED_TRACE(std::string(s.Name) + " in " + LanguageCode(lang));
             StartIn(lang);
             s.Show();
@@ -387,14 +387,14 @@ TEST_F(EveryScreen, TheChecksFindWhatIsOutOfPlace)
 
 // The level's refusals and the checker's words, as --level prints them,
 // in both languages: each text in its catalog, the English without Cyrillic.
-TEST(PrintedTexts, LevelRefusalsAndTheCheckersWordsInBothLanguages)
+TEST(PrintedTexts, LevelRefusalsAndTheCheckersWordsInEveryLanguage)
 {
     TTempFolder folder;
     LoadCatalogs(GAME_DIR "/Data/Locale");
     WriteFile("open.bmp", BmpBytes(TPixels(40, 20, RgbWhite)));
     WriteFile("text.png", "not a picture at all");
     WriteFile("photo.bmp", std::string("\xFF\xD8\xFF\xE0", 4) + std::string(64, 'j'));
-    for (int32_t lang : {LanguageEnglish, LanguageRussian}) {
+    for (int32_t lang = 0; lang < LanguageCount; lang++) {
         SCOPED_TRACE(LanguageCode(lang));
         Language = lang;
         ResetCatalogMisses();
@@ -418,8 +418,9 @@ TEST(PrintedTexts, LevelRefusalsAndTheCheckersWordsInBothLanguages)
         for (int32_t i = 0; i < CatalogMisses(lang); i++)
             ADD_FAILURE() << "looked up, not in the catalog: \"" << CatalogMiss(lang, i) << "\"";
         for (const std::string& s : said) {
+            // Russian names each problem in Russian, whatever the path.
             const bool cyrillic = Cyrillic(Cp(s));
-            EXPECT_EQ(cyrillic, lang == LanguageRussian) << s;
+            EXPECT_TRUE(lang == LanguageEnglish ? !cyrillic : lang != LanguageRussian || cyrillic) << s;
         }
     }
     ResetLanguages();

@@ -63,7 +63,7 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
     TGameRun run;
     std::vector<std::string> env;
     const char* const own[] = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "KESTA_SCRIPT=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=",
-                               "NIGHTSHAFT_HASH_LOG="};
+                               "NIGHTSHAFT_HASH_LOG=", "LANGUAGE="};
     for (char** e = environ; *e; e++) {
         const std::string v = *e;
         bool ours = false;
@@ -81,6 +81,14 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
         env.push_back("XDG_DATA_HOME=" + WorkDir + "/data");
     if (!Mentions(ExtraEnv, "XDG_CONFIG_HOME"))
         env.push_back("XDG_CONFIG_HOME=" + WorkDir + "/config");
+    // The game speaks Russian here, whatever the machine's locale: the
+    // pictures and texts the tests compare were made in it. A test of the
+    // languages names its own.
+    bool localeGiven = false;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        localeGiven = localeGiven || Mentions(ExtraEnv, name);
+    if (!localeGiven)
+        env.push_back("LANGUAGE=ru");
     if (!Script.empty()) {
         const std::string path = WorkDir + "/script.txt";
         std::ofstream(path) << Script;
