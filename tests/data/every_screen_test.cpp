@@ -95,10 +95,7 @@ void Playing(void)
 void ReloadingTheLastClip(void)
 {
     Playing();
-    TInvSlot& slot = CurrentSlot();
-    slot.Weapon = 1;
-    slot.Clips = 0;
-    slot.Rounds = 0;
+    CurrentSlot() = TInvSlot{0, 0, 1};   // no round, no spare clip, the Ak47
     Player.Reloading = 1;
     Player.Medkits = 3;
     Player.HealTimer = 300;
