@@ -224,7 +224,10 @@ TEST_F(Comeback, SettingsSurviveARestart)
     ASSERT_EQ(first.ExitCode, 0) << first.Err;
     EXPECT_TRUE(first.Err.empty()) << first.Err;
     const std::string settings = ReadText(Config / "settings.ini");
-    EXPECT_EQ(settings, "nightshaft-settings 1\nmusic_volume = 40\neffects_volume = 100\nfullscreen = 1\nname = Игрок\n");
+    // The name offered to an English player who gave none; the language
+    // and the layout left to the system.
+    EXPECT_EQ(settings, "nightshaft-settings 2\nmusic_volume = 40\neffects_volume = 100\nfullscreen = 1\nname = Player\n"
+                        "language = \nkeyboard = \ncontrols_shown = 0\n");
 
     const TGameRun second = Run(std::string(PastTheIntro) + "1500 tap 79\n1800 screenshot " + Shot("options-restarted") +
                                 "\n1900 quit\n");

@@ -81,14 +81,14 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
         env.push_back("XDG_DATA_HOME=" + WorkDir + "/data");
     if (!Mentions(ExtraEnv, "XDG_CONFIG_HOME"))
         env.push_back("XDG_CONFIG_HOME=" + WorkDir + "/config");
-    // The game speaks Russian here, whatever the machine's locale: the
-    // pictures and texts the tests compare were made in it. A test of the
-    // languages names its own.
+    // The game speaks English here, whatever the machine's locale; a test
+    // that compares Russian texts or pictures, or tests the languages, names
+    // its own.
     bool localeGiven = false;
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
         localeGiven = localeGiven || Mentions(ExtraEnv, name);
     if (!localeGiven)
-        env.push_back("LANGUAGE=ru");
+        env.push_back("LANGUAGE=en");
     if (!Script.empty()) {
         const std::string path = WorkDir + "/script.txt";
         std::ofstream(path) << Script;

@@ -16,8 +16,8 @@ struct TGameRun {
 // audio drivers; Script (if not empty) is written to WorkDir/script.txt and
 // named in KESTA_SCRIPT. The game's own recording and best runs go under
 // WorkDir/data (XDG_DATA_HOME) and its settings under WorkDir/config
-// (XDG_CONFIG_HOME), never into the home folder, and it speaks Russian
-// (LANGUAGE=ru, whatever the machine's locale), unless ExtraEnv says
+// (XDG_CONFIG_HOME), never into the home folder, and it speaks English
+// (LANGUAGE=en, whatever the machine's locale), unless ExtraEnv says
 // otherwise ("NAME=value" sets, "-NAME" takes a variable away, the video
 // driver included; naming any of LANGUAGE, LC_ALL, LC_MESSAGES and LANG
 // leaves the language to them). The run is killed after TimeoutSeconds. Watch, if given,

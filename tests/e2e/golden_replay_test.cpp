@@ -35,7 +35,9 @@ TEST(GoldenReplay, ARecordedRealGameReplaysToItsKnownEndAndGameOverScreen)
     const std::string dir = PlayFolder("golden");
     fs::remove(Shot("golden-game-over"));
     const std::string script = std::to_string(GameOverShownMs) + " screenshot " + Shot("golden-game-over") + "\n100000000 quit\n";
-    const TGameRun run = RunGame(GAME_BINARY, dir, script, 120, {"NIGHTSHAFT_HASH_LOG=" + dir + "/hash.txt"}, {"--play", Golden});
+    // In Russian, as the picture was drawn.
+    const TGameRun run = RunGame(GAME_BINARY, dir, script, 120, {"NIGHTSHAFT_HASH_LOG=" + dir + "/hash.txt", "LANGUAGE=ru"},
+                                 {"--play", Golden});
     const std::vector<std::string> hashes = ReadFileLines(dir + "/hash.txt");
     fs::remove_all(dir);
 
