@@ -165,7 +165,8 @@ bool ParseSettings(const char* Text, size_t Length, TSettings& Out, char* Why, s
             return RefuseText(Why, WhySize, lines.Number, "has a key this game does not know");
         if (seen[k])
             return RefuseText(Why, WhySize, lines.Number, "gives a key a second time");
-        if (!TakeValue((TKey)k, value, valueLength, read))
+        // Every version 1 file named a player.
+        if (!TakeValue((TKey)k, value, valueLength, read) || (version1 && k == KeyName && valueLength == 0))
             return RefuseText(Why, WhySize, lines.Number, "gives a value this game does not take");
         seen[k] = true;
     }

@@ -112,9 +112,11 @@ static void DrawStatistics(void)
     };
     char text[512] = "";
     size_t n = 0;
+    // A long translation is cut, never written past the text's room.
     for (const auto& l : lines) {
-        n += (size_t)snprintf(text + n, sizeof text - n, Tr(l.Line), l.Value);
-        n += (size_t)snprintf(text + n, sizeof text - n, "\r");
+        char line[128];
+        snprintf(line, sizeof line, Tr(l.Line), l.Value);
+        n += (size_t)snprintf(text + n, sizeof text - n, "%s\r", line);
         if (n >= sizeof text)
             break;
     }

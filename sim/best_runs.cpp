@@ -44,9 +44,14 @@ const TScoreList& LevelRuns(int32_t Difficulty)
     return BestRuns(Scores, RunLevel, Difficulty);
 }
 
+// Earlier games wrote their word for a player ("Игрок") as the name of one
+// who gave none: that one is offered in the language in use too.
 const char* OfferedName(void)
 {
-    return Settings.Name[0] != 0 ? Settings.Name : Tr("Player");
+    bool given = Settings.Name[0] != 0;
+    for (int32_t l = 0; l < LanguageCount && given; l++)
+        given = strcmp(Settings.Name, TrIn(l, "Player")) != 0;
+    return given ? Settings.Name : Tr("Player");
 }
 
 void FileRun(void)

@@ -425,14 +425,6 @@ static void StartLanguage(bool MayWrite)
     ChooseLanguage();
 }
 
-// Says Text (the game's code page 1251) on Stream, in the terminal's UTF-8.
-static void Say(const char* Text, FILE* Stream)
-{
-    std::string utf8(strlen(Text) * 3 + 1, '\0');
-    Plat_Cp1251ToUtf8(Text, utf8.data(), utf8.size());
-    fputs(utf8.c_str(), Stream);
-}
-
 int GameMain(int Argc, char** Argv)
 {
     SetFloatEnvironment();
@@ -444,14 +436,14 @@ int GameMain(int Argc, char** Argv)
     StartLanguage(command == CommandPlay && PlayPath[0] == 0);
     switch (command) {
     case CommandHelp:
-        Say(Tr(Usage), stdout);
-        Say(Tr(KeysHelp), stdout);
+        fputs(TrUtf8(Usage), stdout);
+        fputs(TrUtf8(KeysHelp), stdout);
         return 0;
     case CommandVersion:
         printf("nightshaft %s\n", NIGHTSHAFT_VERSION);
         return 0;
     case CommandBad:
-        Say(Tr(Usage), stderr);
+        fputs(TrUtf8(Usage), stderr);
         return 2;
     case CommandPlay:
         break;

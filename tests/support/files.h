@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "environment.h"
+
 // A fresh, empty folder under the system's temporary folder, made the working
 // directory; the previous one is restored and the folder removed at the end.
 struct TTempFolder {
@@ -41,24 +43,6 @@ struct TTempFolder {
     TTempFolder& operator=(const TTempFolder&) = delete;
 };
 
-// The environment variable Name as it was, put back at the end.
-struct TSavedVariable {
-    std::string Name, Value;
-    bool Was;
-    explicit TSavedVariable(const char* N) : Name(N)
-    {
-        const char* v = getenv(N);
-        Was = v != nullptr;
-        Value = Was ? v : "";
-    }
-    ~TSavedVariable()
-    {
-        if (Was)
-            setenv(Name.c_str(), Value.c_str(), 1);
-        else
-            unsetenv(Name.c_str());
-    }
-};
 
 // Writes Bytes to Path (relative to the working directory), making its folders.
 inline void WriteFile(const std::string& Path, const std::string& Bytes)

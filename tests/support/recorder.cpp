@@ -1,9 +1,12 @@
 #include "recorder.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -41,6 +44,32 @@ std::map<std::string, PTexture> TexturesByPath;
 std::deque<TFakeSound> Sounds;
 std::map<std::string, PSound> SoundsByPath;
 std::deque<TFakeFont> Fonts;
+
+// The engine's own text measure, when a test asks for it.
+struct TEngineText {
+    void* Library = nullptr;
+    PFont (*Load)(const char*, const char*, int32_t, int32_t) = nullptr;
+    float (*Width)(PFont, const char*, float, float) = nullptr;
+    std::string DataRoot;
+};
+TEngineText EngineText;
+struct TRealFont {
+    PFont Font;
+    float LineHeight;
+};
+std::map<const void*, TRealFont> RealFonts;   // by the fake handle the game holds
+
+// The "height" line of a font's metrics, as the engine reads it.
+float MetricsLineHeight(const std::string& Path)
+{
+    std::ifstream in(Path);
+    std::string word;
+    float height = 0;
+    while (in >> word)
+        if (word == "height" && in >> height)
+            return height;
+    return 0;
+}
 uint32_t ParamsBlock[4] = {1, 0, 0, 0};
 char IntText[8][12];
 int32_t IntTextNext = 0;
@@ -155,11 +184,20 @@ PFont F_Text_LoadFontFromFile(const char* Texture, const char* Info, int32_t Tra
     Log("Text_LoadFontFromFile", Texture, Info, Transparent, Flags);
     Fonts.push_back({Texture ? Texture : ""});
     HandleNames[&Fonts.back()] = Fonts.back().Path;
+    if (EngineText.Load != nullptr && Texture != nullptr && Info != nullptr) {
+        const std::string info = EngineText.DataRoot + "/" + Info;
+        RealFonts[&Fonts.back()] = {EngineText.Load((EngineText.DataRoot + "/" + Texture).c_str(), info.c_str(),
+                                                     Transparent, Flags),
+                                    MetricsLineHeight(info)};
+    }
     return reinterpret_cast<PFont>(&Fonts.back());
 }
 float F_Text_GetWidth(PFont Font, const char* Text, float Scale, float Step)
 {
     Log("Text_GetWidth", (const void*)Font, Text, Scale, Step);
+    const auto real = RealFonts.find(Font);
+    if (real != RealFonts.end())
+        return EngineText.Width(real->second.Font, Text, Scale, Step);
     return Text ? (float)strlen(Text) * TextWidthPerByte * Scale : 0.0f;
 }
 void F_Text_Draw(PFont Font, float X, float Y, const char* Text, float Scale, float Step, int32_t Alpha, int32_t Color)
@@ -410,6 +448,23 @@ void Rec_Install(void)
     Sounds.clear();
     SoundsByPath.clear();
     Fonts.clear();
+    // The engine's fonts stay loaded in it (it owns them); only the measure goes.
+    EngineText.Load = nullptr;
+    EngineText.Width = nullptr;
+    RealFonts.clear();
+}
+
+bool Rec_MeasureTextWithEngine(const std::string& EngineLibrary, const std::string& DataRoot)
+{
+    if (EngineText.Library == nullptr)
+        EngineText.Library = dlopen(EngineLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (EngineText.Library == nullptr)
+        return false;
+    EngineText.Load = (PFont(*)(const char*, const char*, int32_t, int32_t))dlsym(EngineText.Library,
+                                                                                  "Text_LoadFontFromFile");
+    EngineText.Width = (float (*)(PFont, const char*, float, float))dlsym(EngineText.Library, "Text_GetWidth");
+    EngineText.DataRoot = DataRoot;
+    return EngineText.Load != nullptr && EngineText.Width != nullptr;
 }
 
 void Rec_Clear(void) { Calls.clear(); }
@@ -557,6 +612,58 @@ std::vector<TRecText> Rec_GuiTexts(void)
         }
         out.back().Text += Utf8(byte);
         nextX = x + 7;
+    }
+    return out;
+}
+
+std::vector<TRecTextBox> Rec_TextBoxes(void)
+{
+    std::vector<TRecTextBox> out;
+    bool open = false;
+    for (size_t i = 0; i < Calls.size(); i++) {
+        const TRecCall& c = Calls[i];
+        if (c.Name == "Text_Draw") {
+            open = false;
+            const std::string quoted = c.Text(3);
+            const std::string text = Cp(quoted.substr(1, quoted.size() - 2));
+            const float scale = (float)c.Num(4), step = (float)c.Num(5);
+            float w = 0, h = 0;
+            for (const auto& [fake, font] : RealFonts)
+                if (Rec_HandleName(fake) == c.Text(0)) {
+                    w = EngineText.Width(font.Font, text.c_str(), scale, step);
+                    h = font.LineHeight * scale;
+                }
+            out.push_back({text, (float)c.Num(1), (float)c.Num(2), w, h, i, true});
+            continue;
+        }
+        if (c.Name != "ASprite_Draw" || c.Text(0) != "Data/Gui/Thefont.tga") {
+            open = false;
+            continue;
+        }
+        const float x = (float)c.Num(1), y = (float)c.Num(2), w = (float)c.Num(3), h = (float)c.Num(4);
+        const char byte = (char)((int32_t)c.Num(5) + 31);
+        if (!open || y != out.back().Y || x != out.back().X + out.back().W) {
+            out.push_back({"", x, y, 0, h, i, false});
+            open = true;
+        }
+        out.back().Text += byte;
+        out.back().W += w;
+    }
+    return out;
+}
+
+std::vector<TRecArea> Rec_Panels(void)
+{
+    // A panel's middle is the 1 by 1 texel at (128, 16) stretched over its
+    // inside; its frame is 16 pixels a side around that.
+    const float edge = 16;
+    std::vector<TRecArea> out;
+    for (size_t i = 0; i < Calls.size(); i++) {
+        const TRecCall& c = Calls[i];
+        if (c.Name == "CSprite_Draw" && c.Text(0) == "Data/Gui/Gui.tga" && c.Num(5) == 128 && c.Num(6) == 16 &&
+            c.Num(7) == 1 && c.Num(8) == 1)
+            out.push_back({(float)c.Num(1) - edge, (float)c.Num(2) - edge, (float)c.Num(3) + 2 * edge,
+                           (float)c.Num(4) + 2 * edge, i});
     }
     return out;
 }

@@ -102,10 +102,15 @@ class PlayFixture : public ::testing::Test {
 protected:
     std::string HomeDir, GameDir;
 
-    void StartGame(const std::vector<std::string>& Rows)
+    // BeforeInit, when given, runs on the fresh recording engine before the
+    // game loads anything (Rec_MeasureTextWithEngine).
+    void StartGame(const std::vector<std::string>& Rows, bool (*BeforeInit)(void) = nullptr)
     {
         namespace fs = std::filesystem;
         Rec_Install();
+        if (BeforeInit != nullptr) {
+            ASSERT_TRUE(BeforeInit());
+        }
         ResetGame();
         char tmpl[] = "/tmp/nightshaft-play-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
