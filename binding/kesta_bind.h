@@ -13,9 +13,10 @@
 // The engine's original 201 names, then recording and replay, then the
 // reason a start failed, then the recording's note (what the game plays),
 // then the choice of drawing path, then the focus-lost latch, the recorded
-// decision, holding all sound, the two master volumes, the fullscreen switch,
-// the pad's click and the window's close key.
-enum { KE_ENTRY_COUNT = 218 };
+// decision, holding all sound, the two master volumes, the fullscreen switch and
+// the pad's click, then the keyboard's places (scancodes) and names, then the
+// window's close key.
+enum { KE_ENTRY_COUNT = 221 };
 // Bound after them: the four window-system exports (WS_*) the platform layer
 // stands on, installed in Plat_WindowSystem once all are there.
 constexpr int32_t WindowEntryCount = 4;

@@ -48,6 +48,7 @@ enum {
     KeyY = 89,
     KeyZ = 90,
     KeyF1 = 112,
+    KeyF3 = 114,
     KeyF5 = 116,
     KeyF6 = 117,
     KeyNumPlus = 107,

@@ -9,10 +9,10 @@
 // Name, Folder, Kind, FireDelay, Recoil, BarrelLength, ClipSize, MaxClips, Damage
 TWeapon Weapons[WeaponCount] = {
     {N_("PM"), "Pistol", PosePistol, 1, 4, 12, 30, 0, 15},
-    {"Ak47", "Ak47", PoseRifle, 13, 4, 24, 30, 4, 55},
-    {"M4a1", "M4a1", PoseRifle, 13, 4, 24, 30, 4, 45},
+    {N_("Ak47"), "Ak47", PoseRifle, 13, 4, 24, 30, 4, 55},
+    {N_("M4a1"), "M4a1", PoseRifle, 13, 4, 24, 30, 4, 45},
     {N_("Grenade"), "HE", PoseThrown, 13, 4, 24, 1, 0, 45},
-    {"Knock", "Knock", PoseRifle, 8, 5, 24, 50, 4, 35},
+    {N_("Knock"), "Knock", PoseRifle, 8, 5, 24, 50, 4, 35},
 };
 
 // Hand1, Hand2, Palm1, Palm2, WeaponAngle, Grip, Automatic

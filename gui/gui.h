@@ -26,6 +26,9 @@ enum { GUI_ListIconSize = 16 };
 // The text writer's cell: every glyph is this wide and tall, in pixels.
 enum { GUI_GlyphWidth = 7, GUI_GlyphHeight = 10 };
 
+// A panel's frame adds this much on each side of its inside (GUI_DrawPanel).
+enum { GUI_PanelEdge = 16 };
+
 // GUI_Mode: which control, if any, owns the mouse and keyboard.
 enum {
     GUI_ModeNone = 0,

@@ -31,10 +31,7 @@ int32_t GUI_CursorY = 0;
 bool GUI_EditDragging = false;
 int32_t GUI_CaretTicks = 0;
 
-enum {
-    LineBreak = 13,
-    PanelEdge = 16,
-};
+enum { LineBreak = 13 };
 
 static void LoadGuiTexture(PTexture& Texture, const char* Folder, const char* File)
 {
@@ -180,7 +177,7 @@ static void DrawPiece(int32_t Alpha, int32_t X, int32_t Y, int32_t W, int32_t H,
 void GUI_DrawPanel(int32_t Alpha, float X, float Y, float W, float H)
 {
     const int32_t x = Round(X), y = Round(Y), w = Round(W), h = Round(H);
-    const int32_t e = PanelEdge;
+    const int32_t e = GUI_PanelEdge;
     DrawPiece(Alpha, x, y, e, e, {112, 0, 16, 16});
     DrawPiece(Alpha, x + w + e, y, e, e, {128, 0, 16, 16});
     DrawPiece(Alpha, x + w + e, y + h + e, e, e, {128, 16, 16, 16});

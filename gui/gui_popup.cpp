@@ -170,7 +170,9 @@ static void ActionsButton(const TMyEdit& Edit)
     if (!ButtonClicked((float)x, (float)y, Tr("Actions"), Edit))
         return;
     GUI_PlayClick();
-    // In the language in use now: it may have changed since the start.
+    // In the language in use now: it may have changed since the start. Built
+    // afresh, since building adds to the entries a menu has.
+    GUI_EditPopup = TMyPopup{};
     GUI_PopupBuild(GUI_EditPopup, Tr(GUI_EditActions), GUI_EditAction);
     const bool selected = GUI_EditHasSelection(Edit);
     GUI_EditPopup.Actions[ActionCut].Enabled = selected;

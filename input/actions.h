@@ -3,6 +3,7 @@
 // and pads through one table of bindings. The rules never ask the engine
 // for a key; the drawing never changes what is asked.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
 enum TAction {
@@ -23,6 +24,8 @@ enum TAction {
     ActionDifficulty2,
     ActionDifficulty3,
     ActionDifficulty4,
+    ActionControls,     // the controls page, from every screen
+    ActionGoOn,         // the intro's other ways on: Space, a click, a pad's A
     ActionEditor,       // on the difficulty choice: the level editor
     ActionCount
 };
@@ -63,6 +66,46 @@ struct TBindings {
 // The bindings in force, and the game's own.
 extern TBindings Bindings;
 extern const TBindings DefaultBindings;
+// The table the game had before players could bind keys (no F1, no intro's
+// other keys, no level editor): recordings that keep no bindings of their own
+// were played with it.
+extern const TBindings FirstBindings;
+
+enum { MouseButtons = 3 };
+
+// Where a binding is made: the keyboard and the mouse, or a pad. A binding
+// changed by the player takes the place of the action's others there.
+enum TBindingPlace { PlaceKeyboard = 0, PlacePad = 1, PlaceCount };
+int32_t BindingPlace(const TBinding& Binding);
+bool SameBinding(const TBinding& A, const TBinding& B);
+
+// The actions a player may bind: those of play. The screens' own keys
+// (Enter, the difficulties' digits, O, F1, Escape) stay as they are.
+bool BindableAction(int32_t Action);
+// What no action of play may take: Escape, F1, the engine's F3 and a pad's
+// Back always do their own work.
+bool ReservedBinding(const TBinding& Binding);
+// Binds Action to New in New's place: its other bindings there go; an action
+// that had New gets Action's first old one there instead (a swap, never the
+// same key twice). False, with nothing changed, for an action or a binding
+// that may not be bound.
+bool BindAction(TBindings& Table, int32_t Action, const TBinding& New);
+// Every action's bindings the game's own again.
+void ResetBindings(TBindings& Table);
+
+// An action's name in files ("walk_left"), and its own for the player
+// (English; the catalogs translate).
+const char* ActionName(int32_t Action);
+const char* ActionTitle(int32_t Action);
+int32_t ActionOfName(const char* Name);
+// An action's bindings as a files' text: "key:26 pad:a mouse:left
+// wheel:up hold:pad:back", keys by their place on the keyboard (the USB
+// scancode), so a layout switch moves none. Answers the text's length (0
+// for none, or no room).
+size_t FormatBindings(const TBinding* Row, char* Out, size_t Size);
+// The text back to a row of BindingsPerAction: false for a text this game
+// did not write (the row untouched).
+bool ParseBindings(const char* Text, TBinding* Row);
 
 // Room for the text the player typed into a screen's field.
 enum { InputTextCapacity = 256 };
@@ -96,6 +139,8 @@ const char* BindingName(const TBinding& Binding);
 // The key that does Action, to name it on screen: its first binding on the
 // keyboard or the mouse (a pad's when it has none).
 const char* ActionKeyName(int32_t Action);
+// Every binding of Action in Place, named and joined with ", " ("" for none).
+void PlaceBindingNames(int32_t Action, int32_t Place, char* Out, size_t Size);
 
 // Once the engine's window exists: where the pointer is read from.
 void InputStart(void);
@@ -106,6 +151,10 @@ void ReadTickInput(TActionSet Listened);
 // At the start of each frame: what is held, the buttons, and the presses of
 // the actions in Listened (the keys the screens have always read per frame).
 void ReadFrameInput(TActionSet Listened);
+// In place of ReadFrameInput while the player chooses a binding: the first
+// key, mouse button, wheel turn or pad part pressed since the last frame, as
+// a binding (false: none). Every press is taken, so none acts afterwards.
+bool ReadAnyPress(TBinding* Pressed);
 // As at program start: nothing held or pressed, the pointer at 0, 0, the
 // bindings the game's own.
 void ResetInput(void);

@@ -8,44 +8,6 @@
 
 TPlayerInput Input;
 
-static constexpr TBinding Key(int32_t Code)
-{
-    return {BindKey, (int16_t)Code};
-}
-
-static constexpr TBinding Button(int32_t Code)
-{
-    return {BindButton, (int16_t)Code};
-}
-
-// The keyboard and mouse first, then the pad (its buttons named as on an
-// Xbox pad): the table README's controls list.
-constexpr TBindings GameBindings = {{
-    /* WalkLeft */ {Key(KeyA), Key(KeyPadStickLeft), Key(KeyPadLeft)},
-    /* WalkRight */ {Key(KeyD), Key(KeyPadStickRight), Key(KeyPadRight)},
-    /* Jump */ {Key(KeyW), Key(KeyPadA), Key(KeyPadLeftTrigger)},
-    /* Fire */ {Button(MouseLeft), Key(KeyPadRightTrigger)},
-    /* Reload */ {Key(KeyR), Key(KeyPadX)},
-    /* NextWeapon */ {{BindWheel, +1}, Key(KeyPadRightShoulder)},
-    /* PrevWeapon */ {{BindWheel, -1}, Key(KeyPadLeftShoulder)},
-    /* CallLift */ {Button(MouseRight), Key(KeyPadY), Key(KeyPadUp)},
-    /* Medkit */ {Key(KeyM), Key(KeyPadB), Key(KeyPadDown)},
-    /* Pause */ {Key(KeyP), Key(KeyPause), Key(KeyPadStart)},
-    // Back on a pad quits only when held: a tap opens the options.
-    /* Quit */ {Key(KeyEscape), {BindLongHold, KeyPadBack}},
-    /* Confirm */ {Key(KeyEnter), Key(KeyPadStart)},
-    /* Options */ {Key(KeyO), {BindShortTap, KeyPadBack}},
-    /* Difficulty1 */ {Key(KeyDigit0 + 1), Key(KeyPadA)},
-    /* Difficulty2 */ {Key(KeyDigit0 + 2), Key(KeyPadB)},
-    /* Difficulty3 */ {Key(KeyDigit0 + 3), Key(KeyPadX)},
-    /* Difficulty4 */ {Key(KeyDigit0 + 4), Key(KeyPadY)},
-    // Start is the pad's menu button.
-    /* Editor */ {Key(KeyE), Key(KeyPadStart)},
-}};
-const TBindings DefaultBindings = GameBindings;
-TBindings Bindings = GameBindings;
-
-enum { MouseButtons = 3 };
 
 static HWND Window = 0;
 // Ticks each long-hold or short-tap binding's key has been down.
@@ -157,6 +119,31 @@ void ReadFrameInput(TActionSet Listened)
     Input.FrameRight = Mouse_Down(MouseRight);
     ReadPresses(Listened, FrameButtonWas);
     memset(Made, 0, sizeof Made);
+}
+
+bool ReadAnyPress(TBinding* Pressed)
+{
+    ReadHeld();
+    Input.FrameLeft = Mouse_Down(MouseLeft);
+    Input.FrameRight = Mouse_Down(MouseRight);
+    memset(Input.Pressed, 0, sizeof Input.Pressed);
+    memset(Made, 0, sizeof Made);
+    TBinding first = {};
+    // Every latch is taken, so that nothing pressed now acts later.
+    for (int32_t k = 1; k < 256; k++)
+        if (Key_Press(k) && first.Kind == BindNone)
+            first = {BindKey, (int16_t)k};
+    for (int32_t b = 0; b < MouseButtons; b++) {
+        const bool down = Mouse_Down(b);
+        if (down && !FrameButtonWas[b] && first.Kind == BindNone)
+            first = {BindButton, (int16_t)b};
+        FrameButtonWas[b] = down;
+    }
+    const bool up = Mouse_WheelUp(), down = Mouse_WheelDown();
+    if (first.Kind == BindNone && (up || down))
+        first = {BindWheel, (int16_t)(up ? +1 : -1)};
+    *Pressed = first;
+    return first.Kind != BindNone;
 }
 
 void ResetInput(void)

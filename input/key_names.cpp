@@ -5,8 +5,10 @@
 #include <string.h>
 
 #include "actions.h"
+#include "kesta_bind.h"
 #include "keys.h"
 #include "lang.h"
+#include "platform.h"
 
 // Keys whose name is a word (translated); the others are named by the
 // letter or digit they carry.
@@ -45,15 +47,59 @@ bool IsPadKey(int32_t Key)
     return Key >= KeyPadFirst && Key <= KeyPadLast;
 }
 
+// The keys that write a character, named by what the keyboard's layout
+// writes with them; these are their names on a US keyboard, for when the
+// engine cannot say (no window yet) or the layout's character is one the
+// game's code page lacks.
+static const struct {
+    int32_t Key;
+    const char* Name;
+} UsCharacters[] = {{186, ";"}, {187, "="}, {188, ","}, {189, "-"}, {190, "."}, {191, "/"},
+                    {192, "`"}, {219, "["}, {220, "\\"}, {221, "]"}, {222, "'"}};
+
+static bool WritesCharacter(int32_t Key)
+{
+    if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))
+        return true;
+    for (const auto& c : UsCharacters)
+        if (c.Key == Key)
+            return true;
+    return false;
+}
+
+// The layout's name in code page 1251, letters in upper case; false when it
+// has none or a character the code page lacks.
+static bool LayoutName(int32_t Key, char* Out, size_t Size)
+{
+    char utf8[32];
+    if (KE_KeyName(Key, utf8, sizeof utf8) <= 0)
+        return false;
+    Plat_Utf8ToCp1251(utf8, Out, Size);
+    if (Out[0] == 0 || (strchr(Out, '?') != nullptr && strchr(utf8, '?') == nullptr))
+        return false;
+    for (char* c = Out; *c != 0; c++) {
+        const unsigned char u = (unsigned char)*c;
+        if (u >= 0xE0)
+            *c = (char)(u - 0x20);      // Cyrillic а-я to А-Я
+        else if (u == 0xB8)
+            *c = (char)0xA8;            // ё to Ё
+        else if (u >= 'a' && u <= 'z')
+            *c = (char)(u - 'a' + 'A');
+    }
+    return true;
+}
+
 const char* KeyName(int32_t Key)
 {
     for (const TKeyWord& w : KeyWords)
         if (w.Key == Key)
             return Tr(w.Name);
-    static char names[256][8];
+    static char names[256][16];
     if (Key <= 0 || Key > 255)
         return "?";
     char* name = names[Key];
+    if (WritesCharacter(Key) && LayoutName(Key, name, sizeof names[0]))
+        return name;
     if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))
         snprintf(name, sizeof names[0], "%c", (char)Key);
     else if (Key >= 112 && Key <= 123)
@@ -62,6 +108,9 @@ const char* KeyName(int32_t Key)
         snprintf(name, sizeof names[0], "Num %d", Key - 96);
     else
         snprintf(name, sizeof names[0], "#%d", Key);
+    for (const auto& c : UsCharacters)
+        if (c.Key == Key)
+            snprintf(name, sizeof names[0], "%s", c.Name);
     return name;
 }
 
@@ -97,4 +146,24 @@ const char* ActionKeyName(int32_t Action)
             pad = &b;
     }
     return pad != nullptr ? BindingName(*pad) : Tr("(none)");
+}
+
+void PlaceBindingNames(int32_t Action, int32_t Place, char* Out, size_t Size)
+{
+    if (Size == 0)
+        return;
+    Out[0] = 0;
+    if (Action < 0 || Action >= ActionCount)
+        return;
+    size_t at = 0;
+    for (const TBinding& b : Bindings.Of[Action]) {
+        if (b.Kind == BindNone || BindingPlace(b) != Place)
+            continue;
+        const int n = snprintf(Out + at, Size - at, "%s%s", at > 0 ? ", " : "", BindingName(b));
+        if (n < 0 || (size_t)n >= Size - at) {
+            Out[at] = 0;
+            return;
+        }
+        at += (size_t)n;
+    }
 }

@@ -56,10 +56,14 @@ int32_t LanguageOfCode(const char* Code)
     return -1;
 }
 
-// "ru", "ru_RU.UTF-8", "ru:en" (LANGUAGE's list: its first entry counts).
+// "ru", "ru_RU.UTF-8", "ru:en" (LANGUAGE's list: its first entry counts):
+// the language whose code it starts with, else English.
 static int32_t LanguageOfLocale(const char* Locale)
 {
-    return strncmp(Locale, "ru", 2) == 0 ? LanguageRussian : LanguageEnglish;
+    for (int32_t l = 0; l < LanguageCount; l++)
+        if (strncmp(Locale, Codes[l], strlen(Codes[l])) == 0)
+            return l;
+    return LanguageEnglish;
 }
 
 int32_t LanguageFromEnvironment(void)
@@ -188,33 +192,57 @@ bool ParseCatalog(const uint8_t* Bytes, size_t Length, void (*Take)(const char*,
     return true;
 }
 
-// The printf conversions of a text, in order ("%%" is none), at most Size - 1.
-static void Conversions(const char* Text, char* Out, size_t Size)
+// What printf takes from its arguments for Text, in order, into Out: for
+// each conversion its stars, '$' where it names its argument, its length
+// modifier and its letter ("%-5.2f" gives "f", "%*ld" "*ld", "%%" nothing);
+// a '%' that ends the text is a conversion of its own. False when Out has no
+// room for them all.
+static bool Conversions(const char* Text, char* Out, size_t Size)
 {
     size_t n = 0;
+    const auto put = [&](char C) {
+        if (n + 1 >= Size)
+            return false;
+        Out[n++] = C;
+        return true;
+    };
     for (const char* p = Text; *p != 0; p++) {
         if (*p != '%')
             continue;
         p++;
-        while (*p != 0 && strchr("-+ #0123456789.*hlLqjzt", *p) != nullptr)
-            p++;
+        if (*p == '%')
+            continue;
+        for (; *p != 0 && strchr("-+ #0'123456789.*$", *p) != nullptr; p++)
+            if ((*p == '*' || *p == '$') && !put(*p))
+                return false;
+        for (; *p != 0 && strchr("hlLqjzt", *p) != nullptr; p++)
+            if (!put(*p))
+                return false;
+        if (!put(*p == 0 ? '%' : *p))
+            return false;
         if (*p == 0)
             break;
-        if (*p != '%' && n + 1 < Size)
-            Out[n++] = *p;
     }
     Out[n] = 0;
+    return true;
 }
+
+// A catalog being read: where its messages go, and whether its room ran out.
+struct TLoading {
+    TCatalog* Catalog;
+    bool Full;
+};
 
 // A translation is used only with the very conversions of its original: the
 // game hands the texts to printf, and a catalog is a file.
 static void TakeInto(const char* Msgid, const char* Msgstr, void* Context)
 {
-    char a[32], b[32];
-    Conversions(Msgid, a, sizeof a);
-    Conversions(Msgstr, b, sizeof b);
-    if (strcmp(a, b) == 0)
-        Keep(*(TCatalog*)Context, Msgid, Msgstr);
+    TLoading& loading = *(TLoading*)Context;
+    char a[64], b[64];
+    if (loading.Full || !Conversions(Msgid, a, sizeof a) || !Conversions(Msgstr, b, sizeof b) || strcmp(a, b) != 0)
+        return;
+    if (!Keep(*loading.Catalog, Msgid, Msgstr))
+        loading.Full = true;
 }
 
 static uint8_t FileBytes[MaxCatalogBytes];
@@ -227,6 +255,8 @@ static void Clear(TCatalog& C)
     C.MissCount = 0;
 }
 
+// A catalog is taken whole or not at all: one that is damaged, or too large
+// for its room, leaves the language English.
 static void LoadCatalog(int32_t L, const char* Folder)
 {
     TCatalog& c = Catalogs[L];
@@ -240,13 +270,19 @@ static void LoadCatalog(int32_t L, const char* Folder)
         return;
     }
     const size_t n = fread(FileBytes, 1, sizeof FileBytes, f);
-    const bool tooLarge = n == sizeof FileBytes && fgetc(f) != EOF;
     const bool bad = ferror(f) != 0;
+    const bool tooLarge = !bad && n == sizeof FileBytes && fgetc(f) != EOF;
     fclose(f);
-    if (tooLarge || bad || !ParseCatalog(FileBytes, n, TakeInto, &c)) {
+    TLoading loading = {&c, false};
+    const char* trouble = bad                                                   ? "cannot be read"
+                          : tooLarge                                            ? "are too large for the game"
+                          : !ParseCatalog(FileBytes, n, TakeInto, &loading)     ? "are damaged"
+                          : loading.Full                                        ? "are too many for the game"
+                                                                                : nullptr;
+    if (trouble != nullptr) {
         Clear(c);
-        fprintf(stderr, "nightshaft: the texts of the language '%s' (%s) are damaged: its texts stay English\n",
-                Codes[L], path);
+        fprintf(stderr, "nightshaft: the texts of the language '%s' (%s) %s: its texts stay English\n", Codes[L], path,
+                trouble);
     }
 }
 

@@ -4,11 +4,10 @@
 #include <string.h>
 
 
-// Full volumes, a window, and the name offered before any was given:
-// "Игрок" (a player), in code page 1251; the system's language, the main
-// keys not shown yet, the game's own bindings.
-const TSettings DefaultSettings = {
-    VolumeMax, VolumeMax, false, "\xC8\xE3\xF0\xEE\xEA", LanguageSystem, LanguageSystem, false, {}, 0};
+// Full volumes, a window, no name given yet (the game offers its word for
+// a player, in the language in use); the system's language, the main keys
+// not shown yet, the game's own bindings.
+const TSettings DefaultSettings = {VolumeMax, VolumeMax, false, "", LanguageSystem, LanguageSystem, false, {}, 0};
 
 TSettings Settings = DefaultSettings;
 TProfileFile SettingsFile = {FolderConfig, "settings.ini", "settings", "", false, TroubleNone, "", 0};
@@ -109,7 +108,13 @@ static bool TakeValue(TKey Key, const char* Value, size_t Length, TSettings& Out
             return false;
         Out.Fullscreen = number == 1;
         return true;
-    case KeyName: return NameFromUtf8(Value, Length, Out.Name);
+    case KeyName:
+        // Empty: no name given yet.
+        if (Length == 0) {
+            Out.Name[0] = 0;
+            return true;
+        }
+        return NameFromUtf8(Value, Length, Out.Name);
     case KeyLanguage: return ParseLanguage(Value, Length, &Out.Language);
     case KeyKeyboard: return ParseLanguage(Value, Length, &Out.Keyboard);
     case KeyControlsShown:
@@ -160,7 +165,8 @@ bool ParseSettings(const char* Text, size_t Length, TSettings& Out, char* Why, s
             return RefuseText(Why, WhySize, lines.Number, "has a key this game does not know");
         if (seen[k])
             return RefuseText(Why, WhySize, lines.Number, "gives a key a second time");
-        if (!TakeValue((TKey)k, value, valueLength, read))
+        // Every version 1 file named a player.
+        if (!TakeValue((TKey)k, value, valueLength, read) || (version1 && k == KeyName && valueLength == 0))
             return RefuseText(Why, WhySize, lines.Number, "gives a value this game does not take");
         seen[k] = true;
     }

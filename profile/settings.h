@@ -44,7 +44,7 @@ struct TSettings {
     int32_t MusicVolume;
     int32_t EffectsVolume;
     bool Fullscreen;
-    TName Name;             // the last name a run was kept under (code page 1251)
+    TName Name;             // the last name a run was kept under (code page 1251); "": none yet
     int32_t Language;       // the language chosen in the options (0 en, 1 ru), LanguageSystem: the system's
     int32_t Keyboard;       // the layout names are typed in (0 en, 1 ru), LanguageSystem: the language's
     bool ControlsShown;     // the first game has shown the main keys

@@ -39,11 +39,14 @@ static void DrawNotice(const char* English, const char* Path, float Y)
         path[n++] = (char)(byte < ' ' ? '?' : byte);
     }
     path[n] = 0;
-    const size_t room = NoticeChars - (strlen(Text) - 2);
+    // The text's own characters, its "%s" left out; a text as long as the
+    // screen leaves the path no room (rather than the room of a wrapped size).
+    const size_t fixed = strlen(Text) > 2 ? strlen(Text) - 2 : 0;
+    const size_t room = fixed < (size_t)NoticeChars ? NoticeChars - fixed : 0;
     const char* shown = path;
     char cut[PATH_MAX];
-    if (n > room && room > 3) {
-        snprintf(cut, sizeof cut, "...%s", path + n - (room - 3));
+    if (n > room) {
+        snprintf(cut, sizeof cut, "...%s", room > 3 ? path + n - (room - 3) : path + n);
         shown = cut;
     }
     char line[PATH_MAX + 256];

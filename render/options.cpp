@@ -9,6 +9,7 @@
 #include <stdio.h>
 
 #include "actions.h"
+#include "controls.h"
 #include "lang.h"
 #include "gui.h"
 #include "kesta_bind.h"
@@ -25,12 +26,12 @@ enum {
     ValueX = 595,
     MusicY = 230,
     EffectsY = 270,
-    FullscreenY = 320,
+    ButtonsY = 320,         // fullscreen, the language and the controls in a row
+    ButtonsX = 130,
+    ButtonStep = 184,
     BackY = 370,
-    ButtonX = 330,
-    ButtonWidth = 140,      // the panel's inside; its frame adds PanelEdge a side
-    ButtonHeight = 4,
-    PanelEdge = 16,
+    BackX = 314,
+    ButtonWidth = 140,      // the panel's inside; its frame adds GUI_PanelEdge a side
 };
 
 static void SetMusic(int32_t Percent)
@@ -73,19 +74,6 @@ static void VolumeRow(const char* Label, TMySlider& Slider)
     GUI_DrawText(value, false, ValueX, (float)Slider.Y + 2, 255);
 }
 
-// A framed caption that answers a click on it.
-static bool Button(const char* Caption, float Y)
-{
-    const float w = ButtonWidth + 2 * PanelEdge, h = ButtonHeight + 2 * PanelEdge;
-    const bool over = GUI_MouseIn(ButtonX, Y, w, h);
-    GUI_DrawPanel(over ? 255 : 200, ButtonX, Y, ButtonWidth, ButtonHeight);
-    GUI_DrawText(Caption, true, (float)ButtonX + w / 2, Y + h / 2 - (float)GUI_GlyphHeight / 2 - 2, 255);
-    if (!over || GUI_Mode != GUI_ModeNone || !GUI_Click())
-        return false;
-    GUI_PlayClick();
-    return true;
-}
-
 static void ToggleFullscreen(void)
 {
     Settings.Fullscreen = !Settings.Fullscreen;
@@ -95,14 +83,27 @@ static void ToggleFullscreen(void)
     }
 }
 
+// The next language, at once and kept; the button names the one in use, in
+// its own words.
+static void NextLanguage(void)
+{
+    Language = (Language + 1) % LanguageCount;
+    Settings.Language = Language;
+}
+
 void DrawOptions(void)
 {
     DrawTitle(Tr("Options"));
     VolumeRow(Tr("Music"), MusicSlider);
     VolumeRow(Tr("Sounds"), EffectsSlider);
-    if (Button(Settings.Fullscreen ? Tr("Fullscreen: yes") : Tr("Fullscreen: no"), FullscreenY))
+    if (ScreenButton(Settings.Fullscreen ? Tr("Fullscreen: yes") : Tr("Fullscreen: no"), ButtonsX, ButtonsY,
+                     ButtonWidth))
         ToggleFullscreen();
-    if (Button(Tr("Back"), BackY))
+    if (ScreenButton(Tr("Language: English"), ButtonsX + ButtonStep, ButtonsY, ButtonWidth))
+        NextLanguage();
+    if (ScreenButton(Tr("Controls"), ButtonsX + 2 * ButtonStep, ButtonsY, ButtonWidth))
+        OpenControls();
+    if (ScreenButton(Tr("Back"), BackX, BackY, ButtonWidth))
         Input.Pressed[ActionConfirm] = true;
     DrawPrompt(Tr("%s — back, %s — quit"), ActionKeyName(ActionConfirm), ActionKeyName(ActionQuit));
 }

@@ -106,7 +106,7 @@ void DrawNameEntry(void)
     GUI_DrawText(ask, true, ScreenWidth / 2, NameAskY, 255);
     GUI_HostEdit(NameField);
     if (NameField.Text[0] == 0)
-        GUI_DrawText(Settings.Name, false, (float)(NameField.X + NameTextLeft), (float)(NameField.Y + 1), OfferAlpha);
+        GUI_DrawText(OfferedName(), false, (float)(NameField.X + NameTextLeft), (float)(NameField.Y + 1), OfferAlpha);
     // The name goes with the player's confirming, which the screen's rules hear.
     snprintf(Input.Text, sizeof Input.Text, "%s", NameField.Text);
 }

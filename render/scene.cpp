@@ -8,6 +8,7 @@
 #include "actions.h"
 #include "assets.h"
 #include "cells.h"
+#include "controls.h"
 #include "figures.h"
 #include "fpu.h"
 #include "grenades.h"
@@ -243,7 +244,7 @@ static void DrawPlay(void)
 static void ShowPointerFor(int32_t State)
 {
     static bool shown = false;
-    const bool wanted = State == StateOptions || State == StateGameOver;
+    const bool wanted = State == StateOptions || State == StateGameOver || ControlsPage.Open;
     if (wanted != shown) {
         KE_ShowCursor(wanted);
         KE_SetPadClick(wanted ? KeyPadRightTrigger : 0);
@@ -270,6 +271,7 @@ void GameDraw(void)
         break;
     case StatePlay:
         DrawPlay();
+        DrawFirstKeys();
         if (Paused)
             DrawPause();
         break;
@@ -279,6 +281,8 @@ void GameDraw(void)
     default:
         break;
     }
+    if (ControlsPage.Open)
+        DrawControls();
     ScreenFrameEnd();
     LetNameFieldGo();
     KeepSettings();

@@ -24,6 +24,9 @@ enum {
     OptionsHintY = 187,     // between the title and the first row
     PauseWordY = 230,
     PauseKeysY = 300,
+    PauseControlsY = 340,
+    IntroHintY = 540,
+    ChoiceControlsY = 515,
     PauseDim = 150,         // alpha of the black laid over the frozen frame
 };
 static constexpr float PauseWordScale = 1.6f;
@@ -46,10 +49,34 @@ void DrawPrompt(const char* Format, const char* First, const char* Second)
     DrawCentredText(prompt, PromptY, TitleScale, PromptColour);
 }
 
+bool ScreenButton(const char* Caption, float X, float Y, float Width)
+{
+    const float w = Width + 2 * GUI_PanelEdge, h = ButtonHeight + 2 * GUI_PanelEdge;
+    const bool over = GUI_MouseIn(X, Y, w, h);
+    GUI_DrawPanel(over ? 255 : 200, X, Y, Width, ButtonHeight);
+    GUI_DrawText(Caption, true, X + w / 2, Y + h / 2 - (float)GUI_GlyphHeight / 2 - 2, 255);
+    if (!over || GUI_Mode != GUI_ModeNone || !GUI_Click())
+        return false;
+    GUI_PlayClick();
+    return true;
+}
+
 // The logo in the middle of the screen.
 void DrawIntro(void)
 {
     SSprite_Draw(TexLogos, (ScreenWidth - LogoSize) / 2, (ScreenHeight - LogoSize) / 2, LogoSize, LogoSize, 255, 0, 1);
+    char hint[160];
+    snprintf(hint, sizeof hint, Tr("%s, %s or a click — go on, %s — the controls"), ActionKeyName(ActionConfirm),
+             ActionKeyName(ActionGoOn), ActionKeyName(ActionControls));
+    DrawCentredText(hint, IntroHintY, HintScale, PromptColour);
+}
+
+// The line that names the controls page's key.
+static void DrawControlsHint(float Y)
+{
+    char hint[64];
+    snprintf(hint, sizeof hint, Tr("%s — the controls"), ActionKeyName(ActionControls));
+    DrawCentredText(hint, Y, HintScale, PromptColour);
 }
 
 // The difficulties with their keys, and the options' key.
@@ -68,6 +95,7 @@ void DrawChoice(void)
         Text_Draw(GameFont, 334, y + 32, prompt, TitleScale, 0, 255, PromptColour);
         DrawBestBeside(i, BestBesideX, y);
     }
+    DrawControlsHint(ChoiceControlsY);
     DrawChoiceNotice();
 }
 
@@ -83,9 +111,11 @@ static void DrawStatistics(void)
     };
     char text[512] = "";
     size_t n = 0;
+    // A long translation is cut, never written past the text's room.
     for (const auto& l : lines) {
-        n += (size_t)snprintf(text + n, sizeof text - n, Tr(l.Line), l.Value);
-        n += (size_t)snprintf(text + n, sizeof text - n, "\r");
+        char line[128];
+        snprintf(line, sizeof line, Tr(l.Line), l.Value);
+        n += (size_t)snprintf(text + n, sizeof text - n, "%s\r", line);
         if (n >= sizeof text)
             break;
     }
@@ -118,4 +148,5 @@ void DrawPause(void)
     char keys[128];
     snprintf(keys, sizeof keys, Tr("%s — go on, %s — quit"), ActionKeyName(ActionPause), ActionKeyName(ActionQuit));
     DrawCentredText(keys, PauseKeysY, TitleScale, PromptColour);
+    DrawControlsHint(PauseControlsY);
 }

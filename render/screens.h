@@ -22,6 +22,16 @@ void DrawTitle(const char* Title);
 // names of the two keys it names put in.
 void DrawPrompt(const char* Format, const char* First, const char* Second);
 
+// A framed caption that answers a click on it: Width inside its frame,
+// which adds GUI_PanelEdge a side; Y its frame's top.
+enum { ButtonHeight = 4 };
+bool ScreenButton(const char* Caption, float X, float Y, float Width);
+
+// The controls page (controls.cpp), over whatever screen it was opened on.
+void DrawControls(void);
+// The main keys, over the first seconds of a player's first game.
+void DrawFirstKeys(void);
+
 // What is drawn under the game-over statistics (runs_table.cpp): the field
 // for the run's name, or the best runs of its difficulty with it marked.
 void OfferName(void);           // the field takes the keyboard, the last name offered

@@ -15,7 +15,7 @@ SECONDS_EACH="${1:-60}"
 shift || true
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
-  TARGETS=(level_bmp level_image ini font_metrics script texture sound replay settings scores)
+  TARGETS=(level_bmp level_image ini font_metrics script texture sound replay settings scores catalog)
 fi
 JOBS="${FUZZ_JOBS:-1}"
 

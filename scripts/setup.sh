@@ -7,6 +7,8 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libfreetype-dev libvorbis-dev libogg-dev zlib1g-dev libpng-dev espeak-ng xfonts-base fonts-dejavu-core
+  # msgfmt makes the catalogs; their tests (data_tests, Translations.*) run msgfmt and xgettext
+  gettext
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream dpkg-dev file lintian man-db
   xvfb xauth libgl1-mesa-dri openbox

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "kesta_bind.h"
+#include "lang.h"
 #include "scoring.h"
 #include "settings.h"
 #include "u_const.h"
@@ -43,10 +44,20 @@ const TScoreList& LevelRuns(int32_t Difficulty)
     return BestRuns(Scores, RunLevel, Difficulty);
 }
 
+// Earlier games wrote their word for a player ("Игрок") as the name of one
+// who gave none: that one is offered in the language in use too.
+const char* OfferedName(void)
+{
+    bool given = Settings.Name[0] != 0;
+    for (int32_t l = 0; l < LanguageCount && given; l++)
+        given = strcmp(Settings.Name, TrIn(l, "Player")) != 0;
+    return given ? Settings.Name : Tr("Player");
+}
+
 void FileRun(void)
 {
     Filed = TScoreRow{};
-    memcpy(Filed.Name, Settings.Name, sizeof Filed.Name);
+    snprintf(Filed.Name, sizeof Filed.Name, "%s", OfferedName());
     Filed.Points = Stats.RunScore;
     Filed.Level = Player.Level;
     Filed.Kills = Stats.ZombiesKilled;
@@ -79,7 +90,7 @@ void NameRun(const char* Typed)
 {
     TName name;
     if (!TidyName(Typed, name))
-        memcpy(name, Settings.Name, sizeof name);
+        snprintf(name, sizeof name, "%s", OfferedName());
     if (Rank >= 0 && strcmp(name, Filed.Name) != 0) {
         Rank = KeepScoreName(RunLevel, Player.Difficulty, Filed, name, &Kept);
         memcpy(Filed.Name, name, sizeof name);

@@ -25,6 +25,9 @@ int32_t RunRank(void);
 // The run is in the table shown, but could not be written (a replay never
 // writes, and says nothing of it).
 bool RunNotKept(void);
+// The name a run goes in under until one is typed: the last one given, or
+// the game's word for a player in the language in use (code page 1251).
+const char* OfferedName(void);
 // Gives the run the name typed (tidied; nothing left keeps the last name),
 // writes the table and keeps the name for the next run; NamingRun ends.
 void NameRun(const char* Typed);

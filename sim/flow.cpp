@@ -5,6 +5,7 @@
 #include "assets.h"
 #include "best_runs.h"
 #include "bullets.h"
+#include "controls.h"
 #include "grenades.h"
 #include "items.h"
 #include "kesta_bind.h"
@@ -15,10 +16,7 @@
 #include "world.h"
 #include "zombies.h"
 
-enum {
-    IntroLength = 8000,     // ticks: 80 s of logo at most
-    RainVolume = 90,        // per cent, the rain under play
-};
+enum { RainVolume = 90 };   // per cent, the rain under play
 
 // The order matters: lifts place the player before gravity would move him,
 // bullets hit zombies before they move, the trigger fires from this tick's aim.
@@ -52,14 +50,16 @@ static_assert(sizeof PlaySteps / sizeof PlaySteps[0] == PlayStepCount, "a play s
 // frame, which reads the screens' keys.
 static TActionSet TickListens(int32_t State)
 {
+    // The controls page reads its own keys per frame, Escape among them.
+    if (ControlsPage.Open)
+        return 0;
     const TActionSet always = ActionBit(ActionQuit);
     if (State == StatePlay)
         return always | ActionBit(ActionPause) | ActionBit(ActionNextWeapon) | ActionBit(ActionPrevWeapon);
     return always;
 }
 
-// Play held still, or going on again; sounds and music hold with it.
-static void HoldPlay(bool Hold)
+void HoldPlay(bool Hold)
 {
     if (Hold == Paused)
         return;
@@ -99,7 +99,7 @@ void StartPlay(int32_t Difficulty)
 static void CountIntro(void)
 {
     IntroTicks++;
-    if (IntroTicks > IntroLength || Input.Held[ActionConfirm])
+    if (IntroTicks > IntroLength || Input.Held[ActionConfirm] || Input.Held[ActionGoOn])
         GameState = StateChoice;
 }
 
@@ -138,15 +138,9 @@ static void QuitAsked(void)
         QuitOrFileFirst();
 }
 
-// The statistics screen counts its first second, so that a key pressed in
-// play's last moments does not leave it; the keys of the choice, options and
-// statistics screens are read once a frame, by the screens' rules
-// (screen_rules.cpp). Neither moves the world.
-void GameTick(void)
+// What the tick does on each screen.
+static void RunScreen(void)
 {
-    // The focus is asked in every state, so that a loss on another screen
-    // never holds a game started later.
-    ReadTickInput(TickListens(GameState));
     switch (GameState) {
     case StateIntro:
         CountIntro();
@@ -163,6 +157,20 @@ void GameTick(void)
     default:
         break;
     }
+}
+
+// The statistics screen counts its first second, so that a key pressed in
+// play's last moments does not leave it; the keys of the choice, options and
+// statistics screens are read once a frame, by the screens' rules
+// (screen_rules.cpp). Neither moves the world.
+void GameTick(void)
+{
+    // The focus is asked in every state, so that a loss on another screen
+    // never holds a game started later.
+    ReadTickInput(TickListens(GameState));
+    // The controls page holds every screen where it is (play is held already).
+    if (!ControlsPage.Open)
+        RunScreen();
     PrevFireButton = Input.Held[ActionFire];
     PrevLiftButton = Input.Held[ActionCallLift];
     if (Input.Pressed[ActionQuit])

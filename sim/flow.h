@@ -11,6 +11,8 @@ struct TPlayStep {
 
 enum { PlayStepCount = 22 };
 
+enum { IntroLength = 8000 };    // ticks: 80 s of logo at most
+
 // The play steps in the order the tick runs them, PlayStepCount of them
 // (declared without a size, so that the table's own count is checked).
 extern TPlayStep PlaySteps[];
@@ -20,6 +22,9 @@ void GameTick(void);
 
 // The difficulty choice (1..4) starts play, with the rain's sound under it.
 void StartPlay(int32_t Difficulty);
+
+// Play held still, or going on again; sounds and music hold with it.
+void HoldPlay(bool Hold);
 
 // Play step 21: the run ends when health drops below 0.
 void CheckGameOver(void);

@@ -3,6 +3,7 @@
 #include "ambient.h"
 #include "assets.h"
 #include "best_runs.h"
+#include "controls.h"
 #include "kesta_bind.h"
 #include "level.h"
 #include "platform.h"
@@ -93,6 +94,7 @@ void ResetSim(void)
     ResetTableHandles();
     ResetAssets();
     ResetRuns();
+    ResetControlsPage();
     ResetProfile();
     ResetTestPlay();
     GameInitFailed = false;

@@ -2,6 +2,7 @@
 
 #include "actions.h"
 #include "best_runs.h"
+#include "controls.h"
 #include "flow.h"
 #include "fpu.h"
 #include "game_init.h"
@@ -13,7 +14,7 @@
 #include "world.h"
 
 // The presses each screen reads per frame; the tick reads the others.
-static TActionSet FrameListens(int32_t State)
+static TActionSet ScreenListens(int32_t State)
 {
     switch (State) {
     case StateChoice: return ActionBit(ActionOptions) | ActionBit(ActionEditor);
@@ -24,6 +25,15 @@ static TActionSet FrameListens(int32_t State)
     }
 }
 
+// F1 on every screen; the controls page reads its own keys in place of its
+// screen's.
+static TActionSet FrameListens(int32_t State)
+{
+    if (ControlsPage.Open)
+        return ControlsListens();
+    return ActionBit(ActionControls) | ScreenListens(State);
+}
+
 // The player sits at the screen's centre; the tick reads this origin too, to
 // put the aim into world terms.
 static void SetViewOrigin(void)
@@ -32,9 +42,16 @@ static void SetViewOrigin(void)
     ViewOriginY = Round(ScreenHeight / 2 - TilesToPixels(Player.Y));
 }
 
+// The press a binding being chosen on the controls page takes.
+static TBinding ChosenPress;
+
 void ScreenFrameBegin(void)
 {
-    ReadFrameInput(FrameListens(GameState));
+    ChosenPress = TBinding{};
+    if (ControlsPage.Open && ControlsPage.Choosing >= 0)
+        ReadAnyPress(&ChosenPress);
+    else
+        ReadFrameInput(FrameListens(GameState));
     if (QuitAfterFilingAsked()) {
         if (!RunFiled)
             FileRun();
@@ -84,6 +101,14 @@ static void LeaveGameOver(void)
 
 void ScreenFrameEnd(void)
 {
+    if (ControlsPage.Open) {
+        ControlsFrameEnd(ChosenPress);
+        return;
+    }
+    if (Input.Pressed[ActionControls]) {
+        OpenControls();
+        return;
+    }
     switch (GameState) {
     case StateChoice: ChooseDifficulty(); break;
     case StatePlay: TakeMedkit(); break;

@@ -55,6 +55,8 @@ std::string FormatRecordingNote(const TRecordingNote& Note)
         out += "listed " + Escaped(Note.Listed.substr(at, end - at)) + "\n";
         at = end + 1;
     }
+    for (const std::string& binding : Note.Bindings)
+        out += "bind " + binding + "\n";
     if (Note.HasRuns)
         out += "runs\n" + Note.Runs;
     return out;
@@ -116,6 +118,8 @@ bool ParseRecordingNote(const char* Text, TRecordingNote& Out)
             if (!Unescaped(line.substr(7), file) || file.empty() || file.find('\n') != std::string::npos)
                 return false;
             Out.Listed += file + "\n";
+        } else if (line.rfind("bind ", 0) == 0) {
+            Out.Bindings.push_back(line.substr(5));
         } else if (line.rfind("name ", 0) == 0) {
             if (Out.HasName)
                 return false;

@@ -12,17 +12,20 @@
 //   autosave /home/someone/.../levels/mine.bmp     (an autosave was there, of a level saved
 //                                                   there; "autosave" alone: never saved)
 //   listed mine.bmp                                (each level of the levels folder, in order)
+//   bind jump key:26 pad:a pad:lt                  (each action's bindings)
 //   runs                                           (the rest: a scores file's text)
 //   nightshaft-scores 2
 //   ...
 //
 // A path's backslashes and line breaks are written "\\" and "\n". A note of
 // the first kind (one line, "level <crc> <path>", the path as it stood) is
-// read too; an empty note is a game on the shipped level.
+// read too; an empty note is a game on the shipped level. A note without
+// bind lines is of a game played before keys could be bound.
 #pragma once
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 struct TRecordingNote {
     bool PlayerLevel = false;   // else the shipped level
@@ -38,6 +41,7 @@ struct TRecordingNote {
     bool Autosave = false;
     std::string AutosaveSavedAs;
     std::string Listed;         // file names, each ended by "\n"
+    std::vector<std::string> Bindings;  // "<action> <bindings>", as the bind lines hold them
 };
 
 std::string FormatRecordingNote(const TRecordingNote& Note);

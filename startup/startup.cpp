@@ -15,8 +15,10 @@
 #include <cstring>
 #include <string>
 
+#include "actions.h"
 #include "ambient.h"
 #include "best_runs.h"
+#include "controls.h"
 #include "flow.h"
 #include "fpu.h"
 #include "game_folder.h"
@@ -25,11 +27,11 @@
 #include "kesta_bind.h"
 #include "lang.h"
 #include "level.h"
-#include "recording_note.h"
 #include "level_check.h"
 #include "options.h"
 #include "platform.h"
 #include "profile.h"
+#include "recording_note.h"
 #include "recordings.h"
 #include "scene.h"
 #include "scores.h"
@@ -60,6 +62,15 @@ static const char* const Usage = N_(
     "                 it when it has moved)\n"
     "  --help         show this and quit\n"
     "  --version      show the version and quit\n");
+
+// The game's own keys, after the usage on --help (the player's own are on
+// the controls page).
+static const char* const KeysHelp = N_(
+    "\n"
+    "keys: A and D walk, W jumps, the mouse aims and its left button fires, R reloads,\n"
+    "the wheel switches weapons, the right button calls a lift at its door, M uses a\n"
+    "medkit, P holds play, Escape quits; F1 on every screen shows every key, mouse and\n"
+    "pad button, and binds them anew\n");
 
 // What the command line asks for.
 enum TCommand { CommandPlay, CommandHelp, CommandVersion, CommandBad };
@@ -210,6 +221,36 @@ static bool TakeKeptLevel(uint32_t Crc)
     return CheckLevel(LevelPath);
 }
 
+// A recording keeps the bindings its game was played with, so that it
+// replays the same wherever the keys are bound otherwise.
+static void NoteBindings(TRecordingNote& Note)
+{
+    for (int32_t a = 0; a < ActionCount; a++) {
+        char value[BindingValueLength + 1];
+        FormatBindings(Bindings.Of[a], value, sizeof value);
+        Note.Bindings.push_back(std::string(ActionName(a)) + " " + value);
+    }
+}
+
+// The recorded bindings in force (the first table for a recording that
+// keeps none); false for one this game cannot read.
+static bool TakeRecordedBindings(const TRecordingNote& Note)
+{
+    if (Note.Bindings.empty()) {
+        Bindings = FirstBindings;
+        return true;
+    }
+    TBindings recorded = {};
+    for (const std::string& line : Note.Bindings) {
+        const size_t space = line.find(' ');
+        const int32_t action = ActionOfName(line.substr(0, space).c_str());
+        if (space == std::string::npos || action < 0 || !ParseBindings(line.c_str() + space + 1, recorded.Of[action]))
+            return false;
+    }
+    Bindings = recorded;
+    return true;
+}
+
 // A replay plays the level its recording was played on: the shipped one, or
 // a player's, found where it was, where --level says, or as its copy kept
 // for replays, and only when its bytes are the recorded ones. Otherwise the
@@ -217,7 +258,7 @@ static bool TakeKeptLevel(uint32_t Crc)
 static bool TakeRecordedLevel(const char* Text, TRecordingNote& Note)
 {
     std::string why;
-    if (!ParseRecordingNote(Text, Note)) {
+    if (!ParseRecordingNote(Text, Note) || !TakeRecordedBindings(Note)) {
         why = Said(N_("The recording '%s' was made by another version of the game (it says '%s')"), PlayPath, Text);
     } else if (!Note.PlayerLevel) {
         if (LevelPath[0] == 0)
@@ -251,8 +292,8 @@ static bool TakeRecordedLevel(const char* Text, TRecordingNote& Note)
 static void TakeRecordedRuns(const TRecordingNote& Note)
 {
     if (Note.HasName) {
-        TName name;
-        if (NameFromUtf8(Note.Name.c_str(), Note.Name.size(), name))
+        TName name = "";
+        if (Note.Name.empty() || NameFromUtf8(Note.Name.c_str(), Note.Name.size(), name))
             memcpy(Settings.Name, name, sizeof name);
     }
     SetRunDay(Note.Day.c_str());
@@ -267,7 +308,7 @@ static void TakeRecordedRuns(const TRecordingNote& Note)
 }
 
 // The note of this game's recording: its level, the name its runs go in
-// under, and the level's best runs as they stand now.
+// under, the bindings, and the level's best runs as they stand now.
 static std::string NoteOfThisGame(TStudioStart& Start)
 {
     TRecordingNote note;
@@ -281,6 +322,7 @@ static std::string NoteOfThisGame(TStudioStart& Start)
     char day[DateLength + 1];
     Today(day);
     note.Day = day;
+    NoteBindings(note);
     static TScoreTable level;
     static char runs[ScoresTextCapacity];
     TLevelKey key;
@@ -374,6 +416,7 @@ static void OpenProfile(void)
 {
     ProfileReadOnly = PlayPath[0] != 0;
     LoadSettings();
+    TakeSettingsBindings();
     LoadScores();
     ApplySettings();
 }
@@ -450,14 +493,6 @@ static void StartLanguage(bool MayWrite)
     ChooseLanguage();
 }
 
-// Says Text (the game's code page 1251) on Stream, in the terminal's UTF-8.
-static void Say(const char* Text, FILE* Stream)
-{
-    std::string utf8(strlen(Text) * 3 + 1, '\0');
-    Plat_Cp1251ToUtf8(Text, utf8.data(), utf8.size());
-    fputs(utf8.c_str(), Stream);
-}
-
 int GameMain(int Argc, char** Argv)
 {
     SetFloatEnvironment();
@@ -469,13 +504,14 @@ int GameMain(int Argc, char** Argv)
     StartLanguage(command == CommandPlay && PlayPath[0] == 0);
     switch (command) {
     case CommandHelp:
-        Say(Tr(Usage), stdout);
+        fputs(TrUtf8(Usage), stdout);
+        fputs(TrUtf8(KeysHelp), stdout);
         return 0;
     case CommandVersion:
         printf("nightshaft %s\n", NIGHTSHAFT_VERSION);
         return 0;
     case CommandBad:
-        Say(Tr(Usage), stderr);
+        fputs(TrUtf8(Usage), stderr);
         return 2;
     case CommandPlay:
         break;

@@ -21,5 +21,6 @@ void GameQuit(void);
 // Where the languages' catalogs are, from the game's folder.
 constexpr const char* LocaleFolder = "Data/Locale";
 // The language texts are shown in: the one the settings name, else the
-// system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+// system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG). A player who has given no
+// name yet is offered the word for a player in it.
 void ChooseLanguage(void);

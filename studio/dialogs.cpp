@@ -23,7 +23,7 @@
 
 constexpr int32_t DialogWidth = 460;
 constexpr int32_t HelpWidth = 720;
-constexpr int32_t ButtonHeight = 20;
+constexpr int32_t DialogButtonHeight = 20;
 constexpr int32_t ButtonGap = 10;
 constexpr int32_t FieldWidth = 84;
 constexpr int32_t OpenRows = 7;
@@ -203,7 +203,7 @@ static int32_t Buttons(const TBox& Box, const char* const* Captions, int32_t Cou
     for (int32_t i = Count - 1; i >= 0; i--) {
         const float w = TextWidth(Captions[i]) + 20;
         x -= w;
-        if (DialogButton(Captions[i], x, Box.Y + Box.H - ButtonHeight - 10, w, ButtonHeight))
+        if (DialogButton(Captions[i], x, Box.Y + Box.H - DialogButtonHeight - 10, w, DialogButtonHeight))
             clicked = i;
         x -= ButtonGap;
     }

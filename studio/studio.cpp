@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "actions.h"
+#include "controls.h"
 #include "editor_palette.h"
 #include "editor_tools.h"
 #include "flow.h"
@@ -552,7 +553,8 @@ void StudioDraw(void)
         return;
     }
     KeepCloseKey();
-    if (GameState == StateChoice && !TestPlaying())
+    // The controls page, over the choice, takes every key while it is open.
+    if (GameState == StateChoice && !TestPlaying() && !ControlsPage.Open)
         LevelChoiceFrame();
 }
 

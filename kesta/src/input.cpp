@@ -353,6 +353,48 @@ bool Key_Press(int32_t Key)
     return K_DemoLatch(Key, TakeLatch(KeyLatch[Key]));
 }
 
+// A key's place on the keyboard as the USB tables number it (SDL's scancode):
+// a program keeps the keys its player chose by it, so that switching the
+// layout moves none of them. 0 for no key of the keyboard.
+int32_t KE_KeyScancode(int32_t Key)
+{
+    if (Key <= 0 || Key >= KEYS)
+        return 0;
+    for (int32_t s = 1; s < SDL_NUM_SCANCODES; s++)
+        if (K_VirtualKey((SDL_Scancode)s) == Key)
+            return s;
+    return 0;
+}
+
+// The key a scancode is, 0 for none.
+int32_t KE_ScancodeKey(int32_t Scancode)
+{
+    return Scancode > 0 && Scancode < SDL_NUM_SCANCODES ? K_VirtualKey((SDL_Scancode)Scancode) : 0;
+}
+
+// What the keyboard layout in use writes with a key, in UTF-8, for naming it
+// on screen: a French player's key beside Tab is "A". Answers the name's
+// length; 0 (and an empty name) for a key that writes no character or
+// before the window opens.
+int32_t KE_KeyName(int32_t Key, char* Name, int32_t Size)
+{
+    if (Name == nullptr || Size <= 0)
+        return 0;
+    Name[0] = 0;
+    const int32_t scancode = KE_KeyScancode(Key);
+    if (scancode == 0)
+        return 0;
+    const SDL_Keycode code = SDL_GetKeyFromScancode((SDL_Scancode)scancode);
+    if (code <= ' ' || code == SDLK_DELETE || (code & SDLK_SCANCODE_MASK) != 0)
+        return 0;
+    const char* name = SDL_GetKeyName(code);
+    const size_t length = strlen(name);
+    if (length == 0 || length >= (size_t)Size)
+        return 0;
+    memcpy(Name, name, length + 1);
+    return (int32_t)length;
+}
+
 bool Mouse_Down(int32_t Button)
 {
     return Button >= 0 && Button < BUTTONS && (ButtonHeld[Button] || (ButtonUnseen[Button] & CallBit) != 0);

@@ -217,14 +217,15 @@ TEST_F(Comeback, SettingsSurviveARestart)
     const TGameRun first = Run(std::string(PastTheIntro) +
                                "1500 tap 79\n"
                                "1600 mousemove 454 236\n1700 buttondown 1\n1800 buttonup 1\n"
-                               "2000 mousemove 400 340\n2100 buttondown 1\n2200 buttonup 1\n"
+                               "2000 mousemove 216 338\n2100 buttondown 1\n2200 buttonup 1\n"
                                "2300 mousemove 100 100\n"
                                "2500 screenshot " + Shot("options-set") + "\n"
                                "2600 tap 13\n3000 quit\n");
     ASSERT_EQ(first.ExitCode, 0) << first.Err;
     EXPECT_TRUE(first.Err.empty()) << first.Err;
     const std::string settings = ReadText(Config / "settings.ini");
-    EXPECT_EQ(settings, "nightshaft-settings 1\nmusic_volume = 40\neffects_volume = 100\nfullscreen = 1\nname = Игрок\n");
+    EXPECT_EQ(settings, "nightshaft-settings 2\nmusic_volume = 40\neffects_volume = 100\nfullscreen = 1\nname = \n"
+                        "language = \nkeyboard = \ncontrols_shown = 0\n");
 
     const TGameRun second = Run(std::string(PastTheIntro) + "1500 tap 79\n1800 screenshot " + Shot("options-restarted") +
                                 "\n1900 quit\n");

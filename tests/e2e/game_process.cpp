@@ -63,7 +63,7 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
     TGameRun run;
     std::vector<std::string> env;
     const char* const own[] = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "KESTA_SCRIPT=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=",
-                               "NIGHTSHAFT_HASH_LOG="};
+                               "NIGHTSHAFT_HASH_LOG=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="};
     for (char** e = environ; *e; e++) {
         const std::string v = *e;
         bool ours = false;
@@ -77,6 +77,10 @@ TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const st
     if (!Mentions(ExtraEnv, "SDL_VIDEODRIVER"))
         env.push_back("SDL_VIDEODRIVER=dummy");
     env.push_back("SDL_AUDIODRIVER=dummy");
+    // The game's language is the run's, never the tester's.
+    if (!Mentions(ExtraEnv, "LANGUAGE") && !Mentions(ExtraEnv, "LC_ALL") && !Mentions(ExtraEnv, "LC_MESSAGES") &&
+        !Mentions(ExtraEnv, "LANG"))
+        env.push_back("LANGUAGE=en");
     if (!Mentions(ExtraEnv, "XDG_DATA_HOME"))
         env.push_back("XDG_DATA_HOME=" + WorkDir + "/data");
     if (!Mentions(ExtraEnv, "XDG_CONFIG_HOME"))

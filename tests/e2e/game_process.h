@@ -16,9 +16,11 @@ struct TGameRun {
 // audio drivers; Script (if not empty) is written to WorkDir/script.txt and
 // named in KESTA_SCRIPT. The game's own recording and best runs go under
 // WorkDir/data (XDG_DATA_HOME) and its settings under WorkDir/config
-// (XDG_CONFIG_HOME), never into the home folder, unless ExtraEnv says
+// (XDG_CONFIG_HOME), never into the home folder, and it speaks English
+// (LANGUAGE=en, the tester's LANG and LC_* left out), unless ExtraEnv says
 // otherwise ("NAME=value" sets, "-NAME" takes a variable away, the video
-// driver included). The run is killed after TimeoutSeconds. Watch, if given,
+// driver included; naming any of LANGUAGE, LC_ALL, LC_MESSAGES and LANG
+// leaves the language to them). The run is killed after TimeoutSeconds. Watch, if given,
 // is called with the process id every few milliseconds while it runs.
 TGameRun RunGame(const std::string& Binary, const std::string& WorkDir, const std::string& Script,
                  double TimeoutSeconds = 60, const std::vector<std::string>& ExtraEnv = {},

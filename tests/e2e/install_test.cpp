@@ -207,8 +207,9 @@ TEST(Screenshots, TheBuildShowsTheDifficultyChoiceAFightAndTheStatistics)
         fight.Share(300, 220, 300, 120, [](int R, int G, int B) { return R > 150 && G < 60 && B < 60; });
     EXPECT_GT(blood, 0.001) << "blood near the player: a fight";
 
-    // The statistics of the kept game, as its own test knows them.
-    const TPicture known(std::string(TEST_SOURCE_DIR) + "/e2e/golden/golden_game_over.png");
+    // The statistics of the kept game, as its own test knows them in English,
+    // the metadata's language.
+    const TPicture known(std::string(TEST_SOURCE_DIR) + "/e2e/golden/golden_game_over_en.png");
     ASSERT_TRUE(known.Loaded());
     EXPECT_EQ(statistics.Lit(0, 480, 800, 120), 0) << "no HUD: play has ended";
     EXPECT_EQ(statistics.Unlike(known, 180, 140, 440, 130), 0) << "the title and the statistics";

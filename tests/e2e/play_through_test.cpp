@@ -16,7 +16,7 @@ namespace {
 const char* const ToChoice = "1000 keydown 13\n1100 keyup 13\n";
 const char* const ToPlay = "1000 keydown 13\n1100 keyup 13\n2000 tap 49\n2500 mousemove 600 250\n";
 
-TEST(PlayThrough, TheIntroIsTheLogoCentredOnBlack)
+TEST(PlayThrough, TheIntroIsTheLogoCentredOnBlackAndHowToGoOnUnderIt)
 {
     fs::remove(Shot("intro"));
     const TGameRun run = Play("intro", "500 screenshot " + Shot("intro") + "\n600 quit\n");
@@ -24,11 +24,14 @@ TEST(PlayThrough, TheIntroIsTheLogoCentredOnBlack)
     const TPicture pic(Shot("intro"));
     ASSERT_TRUE(pic.Loaded());
     EXPECT_GT(pic.Lit(272, 172, 256, 256), 0.5);
-    // Nothing but the 256 by 256 logo: the corners and the bands around it stay black.
+    // The 256 by 256 logo, and under it one small line that says how to go
+    // on: the corners and the bands around them stay black.
     EXPECT_EQ(pic.Lit(0, 0, 800, 170), 0);
-    EXPECT_EQ(pic.Lit(0, 430, 800, 170), 0);
-    EXPECT_EQ(pic.Lit(0, 0, 270, 600), 0);
-    EXPECT_EQ(pic.Lit(530, 0, 270, 600), 0);
+    EXPECT_EQ(pic.Lit(0, 430, 800, 108), 0);
+    EXPECT_GT(pic.Lit(150, 540, 500, 16), 0.05) << "how to go on";
+    EXPECT_EQ(pic.Lit(0, 558, 800, 42), 0);
+    EXPECT_EQ(pic.Lit(0, 0, 270, 538), 0);
+    EXPECT_EQ(pic.Lit(530, 0, 270, 538), 0);
 }
 
 TEST(PlayThrough, EnterLeadsToTheDifficultyChoiceWithItsFourRows)
@@ -46,8 +49,10 @@ TEST(PlayThrough, EnterLeadsToTheDifficultyChoiceWithItsFourRows)
         EXPECT_GT(pic.Lit(334, y + 32, 100, 20), 0.05) << "the prompt";
         EXPECT_EQ(pic.Lit(0, y, 260, 64), 0) << "left of the picture";
     }
-    // Nothing of the logo is left.
-    EXPECT_EQ(pic.Lit(0, 500, 800, 100), 0);
+    // Nothing of the logo is left; small at the foot, the controls' key.
+    EXPECT_EQ(pic.Lit(0, 500, 800, 14), 0);
+    EXPECT_GT(pic.Lit(300, 515, 200, 14), 0.05) << "the controls' key";
+    EXPECT_EQ(pic.Lit(0, 530, 800, 70), 0);
 }
 
 TEST(PlayThrough, WithoutInputTheIntroGivesWayAfter80Seconds)

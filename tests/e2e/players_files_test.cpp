@@ -126,9 +126,12 @@ TEST_F(PlayersFiles, TwoCopiesPlayingAndSavingAtOnceLoseNoRunNameOrRecording)
         }
         for (std::thread& p : players)
             p.join();
+        // The trap's spawn place beside the start is meant: the level's
+        // warning about it is all either copy says.
         for (const TGameRun& run : runs) {
             ASSERT_EQ(run.ExitCode, 0) << run.Err;
-            EXPECT_TRUE(run.Err.empty()) << run.Err;
+            EXPECT_EQ(CountLines(run.Err), 1u) << run.Err;
+            EXPECT_NE(run.Err.find("zombies appear this near"), std::string::npos) << run.Err;
         }
     }
 

@@ -27,7 +27,11 @@ TEST(Startup, MissingEngineLibraryShowsTheErrorAndEndsWithoutAWindow)
     const TGameRun run = RunGame(dir + "/nightshaft", dir, "", 30);
     EXPECT_FALSE(run.TimedOut);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "Error: Error while loading KESTA Engine\n");
+    // (The folder holds nothing of the game's data: the languages' catalogs
+    // are said to be missing first.)
+    const std::string error = "Error: Error while loading KESTA Engine\n";
+    ASSERT_GE(run.Err.size(), error.size());
+    EXPECT_EQ(run.Err.substr(run.Err.size() - error.size()), error) << run.Err;
     fs::remove_all(dir);
 }
 

@@ -113,7 +113,8 @@ bool EatenWithin3Games(const std::string& Tag, std::string (*Script)(const std::
         const std::string tag = Tag + "-" + std::to_string(attempt);
         fs::remove(Shot(tag + "-over"));
         const std::string dir = PlayFolder(tag);
-        const TGameRun run = RunGame(GAME_BINARY, dir, Script(tag), 120);
+        // The figures are read where the Russian labels end.
+        const TGameRun run = RunGame(GAME_BINARY, dir, Script(tag), 120, {"LANGUAGE=ru"});
         fs::remove_all(dir);
         EXPECT_EQ(run.ExitCode, 0) << tag << (run.TimedOut ? " timed out\n" : "\n") << run.Err;
         const TPicture over(Shot(tag + "-over"));

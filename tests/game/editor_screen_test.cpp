@@ -144,7 +144,8 @@ TEST_F(EditorScreen, TheDifficultyChoiceNamesTheLevelAndTheKeysInBothLanguages)
             ListedCount = listed;
             Rec_Clear();
             StudioDraw();
-            EXPECT_EQ(Rec_Named("Text_Draw").size(), listed > 0 ? 8u : 7u) << "the title, the options' hint, the rows' prompts and the level's lines";
+            EXPECT_EQ(Rec_Named("Text_Draw").size(), listed > 0 ? 9u : 8u)
+                << "the title, the options' hint, the rows' prompts, the controls' hint and the level's lines";
             for (const TRecCall& c : Rec_Named("Text_Draw")) {
                 SCOPED_TRACE(c.Str());
                 EXPECT_GE(c.Num(1), 8) << "inside the screen, centred";

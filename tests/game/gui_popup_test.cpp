@@ -162,6 +162,8 @@ TEST_F(Popup, TheActionMenuEnablesWhatTheFieldAllows)
         EXPECT_EQ(GUI_ActivePopup, &GUI_EditPopup);
         EXPECT_EQ(GUI_EditPopup.X, 309);
         EXPECT_EQ(GUI_EditPopup.Y, 90);
+        // Opened again and again, it holds its five actions, no more.
+        EXPECT_EQ(GUI_EditPopup.ActionCount, 5) << c.Text;
         for (int32_t i = 0; i < 5; i++)
             EXPECT_EQ(GUI_EditPopup.Actions[i].Enabled, c.Enabled[i]) << c.Text << " entry " << i;
         EXPECT_EQ(Rec_Named("Snd_Play").size(), 1u);

@@ -31,7 +31,7 @@ std::string HeldActions(void)
 {
     static const char* const names[ActionCount] = {"left", "right", "jump", "fire", "reload", "next", "previous",
                                                    "lift", "medkit", "pause", "quit", "confirm", "options",
-                                                   "1", "2", "3", "4", "editor"};
+                                                   "1", "2", "3", "4", "controls", "go-on", "editor"};
     std::string held;
     for (int32_t a = 0; a < ActionCount; a++)
         if (Input.Held[a])
@@ -47,13 +47,14 @@ TEST_F(Actions, EachDefaultBindingHoldsItsActions)
         const char* Held;
     } cases[] = {
         {false, KeyA, "left"},         {false, KeyD, "right"},       {false, KeyW, "jump"},
-        {true, MouseLeft, "fire"},     {false, KeyR, "reload"},      {true, MouseRight, "lift"},
+        {true, MouseLeft, "fire go-on"}, {false, KeyR, "reload"},    {true, MouseRight, "lift"},
         {false, KeyM, "medkit"},       {false, KeyP, "pause"},       {false, KeyPause, "pause"},
         {false, KeyEscape, "quit"},    {false, KeyEnter, "confirm"}, {false, KeyO, "options"},
-        {false, KeyDigit0 + 1, "1"},   {false, KeyDigit0 + 4, "4"},  {false, KeyE, "editor"},
+        {false, KeyDigit0 + 1, "1"},   {false, KeyDigit0 + 4, "4"},   {false, KeyF1, "controls"},
+        {false, KeySpace, "go-on"},    {false, KeyE, "editor"},
         // A pad: its parts are keys of their own.
         {false, KeyPadStickLeft, "left"}, {false, KeyPadLeft, "left"},  {false, KeyPadStickRight, "right"},
-        {false, KeyPadA, "jump 1"},       {false, KeyPadLeftTrigger, "jump"},
+        {false, KeyPadA, "jump 1 go-on"},       {false, KeyPadLeftTrigger, "jump"},
         {false, KeyPadRightTrigger, "fire"}, {false, KeyPadX, "reload 3"}, {false, KeyPadY, "lift 4"},
         {false, KeyPadUp, "lift"},        {false, KeyPadB, "medkit 2"},  {false, KeyPadDown, "medkit"},
         {false, KeyPadStart, "pause confirm editor"},

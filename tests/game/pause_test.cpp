@@ -118,13 +118,14 @@ TEST_F(Pause, TheHeldFrameIsThePlayFrameDimmedWithTheWordAndTheKeys)
     Rec_PressKey(KeyM);
     GameDraw();
     const Lines held = DrawCalls();
-    ASSERT_EQ(held.size(), play.size() + 3);
+    ASSERT_EQ(held.size(), play.size() + 4);
     EXPECT_EQ(Lines(held.begin(), held.begin() + (long)play.size()), play);
     EXPECT_EQ(held[play.size()], "Pr2D_Rect(0, 0, 800, 600, 0, 150, 1)");
     const std::vector<TRecCall> texts = Rec_Named("Text_Draw");
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].Text(3), "\"Пауза\"");
     EXPECT_EQ(texts[1].Text(3), "\"P — продолжить, Esc — выход\"");
+    EXPECT_EQ(texts[2].Text(3), "\"F1 — управление\"");
     // The medkit key takes nothing while play is held.
     EXPECT_EQ(Player.Medkits, 1);
 }

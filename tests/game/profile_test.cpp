@@ -66,24 +66,6 @@ int CountOf(const std::string& Text, const std::string& Part)
     return n;
 }
 
-// The environment variable Name as it was, put back at the end.
-struct TSavedVariable {
-    std::string Name, Value;
-    bool Was;
-    explicit TSavedVariable(const char* N) : Name(N)
-    {
-        const char* v = getenv(N);
-        Was = v != nullptr;
-        Value = Was ? v : "";
-    }
-    ~TSavedVariable()
-    {
-        if (Was)
-            setenv(Name.c_str(), Value.c_str(), 1);
-        else
-            unsetenv(Name.c_str());
-    }
-};
 
 class Profile : public ::testing::Test {
 protected:
@@ -207,7 +189,7 @@ TEST_F(Profile, MissingOrEmptyFilesAreTheDefaultsSilentlyAndNothingIsWrittenUnti
         }
         EXPECT_EQ(LoadBoth(), "");
         EXPECT_TRUE(SameSettings(Settings, DefaultSettings));
-        EXPECT_EQ(Utf8(Settings.Name), "Игрок");
+        EXPECT_EQ(Utf8(Settings.Name), "") << "no name given yet";
         EXPECT_EQ(Scores.LevelCount, 0);
         EXPECT_EQ(ScoresFile.Trouble, TroubleNone);
         SaveSettingsIfChanged();

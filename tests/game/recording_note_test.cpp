@@ -4,14 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "recording_note.h"
 
 namespace {
 
 // A note of a game on Path's level ("" the shipped one), with its runs when
-// Runs is not null.
-TRecordingNote Note(uint32_t Crc, const char* Path, const char* Name, const char* Day, const char* Runs)
+// Runs is not null, and the bind lines given.
+TRecordingNote Note(uint32_t Crc, const char* Path, const char* Name, const char* Day, const char* Runs,
+                    std::vector<std::string> Bindings = {})
 {
     TRecordingNote n;
     n.PlayerLevel = Path[0] != 0;
@@ -22,6 +24,7 @@ TRecordingNote Note(uint32_t Crc, const char* Path, const char* Name, const char
     n.Day = Day;
     n.HasRuns = Runs != nullptr;
     n.Runs = Runs != nullptr ? Runs : "";
+    n.Bindings = Bindings;
     return n;
 }
 
@@ -44,9 +47,11 @@ TEST(RecordingNote, WhatIsWrittenReadsBackWhole)
         const char* Name;
         TRecordingNote Note;
     } cases[] = {
-        {"the shipped level", Note(0, "", "Игрок", "2026-12-17", "nightshaft-scores 2\nlevel\tshipped\n")},
+        {"the shipped level", Note(0, "", "Игрок", "2026-12-17", "nightshaft-scores 2\nlevel\tshipped\n",
+                                   {"jump key:44 pad:a", "controls "})},
         {"a player's level", Note(0x0badf00d, "/home/a/мой уровень.bmp", "Ann", "", nullptr)},
-        {"a path with a backslash and a line break", Note(1, "/tmp/a\\b\nc.bmp", "A", "2026-01-02", "")},
+        {"a path with a backslash and a line break",
+         Note(1, "/tmp/a\\b\nc.bmp", "A", "2026-01-02", "", {"fire mouse:left"})},
         {"a session begun in the editor, with an autosave and levels listed",
          Session(true, "/home/a/new level.bmp", true, "", "a.bmp\nb\\c.png\n")},
         {"the editor on a new level, an autosave of a saved one", Session(true, "", true, "/home/a/levels/x.bmp", "")},
@@ -68,6 +73,7 @@ TEST(RecordingNote, WhatIsWrittenReadsBackWhole)
         EXPECT_EQ(read.Autosave, c.Note.Autosave);
         EXPECT_EQ(read.AutosaveSavedAs, c.Note.AutosaveSavedAs);
         EXPECT_EQ(read.Listed, c.Note.Listed);
+        EXPECT_EQ(read.Bindings, c.Note.Bindings);
     }
 }
 
@@ -77,6 +83,7 @@ TEST(RecordingNote, OlderNotesReadAsTheyWereWrittenAndForeignOnesRefused)
     ASSERT_TRUE(ParseRecordingNote("", read)) << "an older game on the shipped level";
     EXPECT_FALSE(read.PlayerLevel);
     EXPECT_FALSE(read.HasRuns);
+    EXPECT_TRUE(read.Bindings.empty()) << "played before keys could be bound";
     ASSERT_TRUE(ParseRecordingNote("level 0badf00d /home/a/x\\y.bmp", read)) << "the first kind, the path as it stood";
     EXPECT_TRUE(read.PlayerLevel);
     EXPECT_EQ(read.LevelCrc, 0x0badf00du);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "controls.h"
+#include "flow.h"
 #include "keys.h"
 #include "play_fixture.h"
 #include "scene.h"
@@ -16,16 +18,64 @@ protected:
     void SetUp() override { StartGame(WallMap(8, 6, 3, 3)); }
 };
 
-TEST_F(Screens, TheIntroIsTheLogoAloneCentredOnTheScreen)
+TEST_F(Screens, TheIntroIsTheLogoCentredOnTheScreenAndHowToGoOn)
 {
     GameState = StateIntro;
     Rec_HoldKey(KeyEnter);
     Rec_PressKey(KeyEnter);
     GameDraw();
-    EXPECT_EQ(DrawCalls(), (Lines{"SSprite_Draw(Data/Textures/logos.tga, 272, 172, 256, 256, 255, 0, 1)"}));
-    // The frame takes no press on the intro: only the tick leaves it.
+    const Lines draws = DrawCalls();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0], "SSprite_Draw(Data/Textures/logos.tga, 272, 172, 256, 256, 255, 0, 1)");
+    const std::vector<TRecCall> hint = Rec_Named("Text_Draw");
+    ASSERT_EQ(hint.size(), 1u);
+    EXPECT_EQ(hint[0].Text(3), "\"Enter, Пробел или щелчок — дальше, F1 — управление\"");
+    EXPECT_EQ(hint[0].Num(2), 540);
+    // The frame takes no press on the intro but the controls page's: only
+    // the tick leaves it.
     EXPECT_EQ(GameState, StateIntro);
-    EXPECT_TRUE(Rec_Named("Key_Press").empty());
+    EXPECT_EQ(Rec_Strings("Key_Press"), (Lines{"Key_Press(112)"}));
+}
+
+// Space, a click and a pad's A go on from the intro as Enter does; F1
+// shows the controls over it, and the intro waits under them.
+TEST_F(Screens, SpaceAClickOrAPadsAGoOnFromTheIntroAndF1ShowsTheControls)
+{
+    const struct {
+        bool Button;
+        int32_t Code;
+    } ways[] = {{false, KeyEnter}, {false, KeySpace}, {true, MouseLeft}, {false, KeyPadA}, {false, KeyPadStart}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.Code);
+        GameState = StateIntro;
+        IntroTicks = 0;
+        if (w.Button)
+            Rec_HoldButton(w.Code);
+        else
+            Rec_HoldKey(w.Code);
+        ProgramTick();
+        EXPECT_EQ(GameState, StateChoice);
+        if (w.Button)
+            Rec_HoldButton(w.Code, false);
+        else
+            Rec_HoldKey(w.Code, false);
+    }
+    GameState = StateIntro;
+    IntroTicks = 0;
+    Rec_PressKey(KeyF1);
+    GameDraw();
+    ASSERT_TRUE(ControlsPage.Open);
+    IntroTicks = IntroLength;
+    for (int32_t i = 0; i < 10; i++)
+        ProgramTick();
+    EXPECT_EQ(GameState, StateIntro) << "the intro waits under the page";
+    Rec_PressKey(KeyEscape);
+    ProgramTick();
+    EXPECT_FALSE(Rec_QuitCalled()) << "Escape closes the page, and quits nothing";
+    GameDraw();
+    EXPECT_FALSE(ControlsPage.Open);
+    ProgramTick();
+    EXPECT_EQ(GameState, StateChoice) << "its time ran out while the page was up";
 }
 
 TEST_F(Screens, TheChoiceShowsTheTitleAndFourRows)
@@ -34,7 +84,11 @@ TEST_F(Screens, TheChoiceShowsTheTitleAndFourRows)
     GameDraw();
 
     std::vector<TRecCall> texts = Rec_Named("Text_Draw");
-    ASSERT_EQ(texts.size(), 6u);
+    ASSERT_EQ(texts.size(), 7u);
+    // At the foot, small, the key of the controls page.
+    EXPECT_EQ(texts[6].Text(3), "\"F1 — управление\"");
+    EXPECT_EQ(texts[6].Num(2), 515);
+    texts.pop_back();
     EXPECT_EQ(texts[0].Text(3), "\"Choose Your Destiny\"");
     EXPECT_FLOAT_EQ(texts[0].Num(1), 400 - 19 * 10 * 0.8f / 2);  // the recorder's width: 10 px a byte at scale 1
     EXPECT_EQ(texts[0].Num(2), 150);

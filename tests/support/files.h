@@ -6,6 +6,7 @@
 //   map.Set(1, 1, Rgb(128, 0, 0));
 //   WriteFile("Data/Maps/First.bmp", BmpBytes(map));
 #pragma once
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "environment.h"
 
 // A fresh, empty folder under the system's temporary folder, made the working
 // directory; the previous one is restored and the folder removed at the end.
@@ -39,6 +42,7 @@ struct TTempFolder {
     TTempFolder(const TTempFolder&) = delete;
     TTempFolder& operator=(const TTempFolder&) = delete;
 };
+
 
 // Writes Bytes to Path (relative to the working directory), making its folders.
 inline void WriteFile(const std::string& Path, const std::string& Bytes)

@@ -1,9 +1,12 @@
 #include "recorder.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -41,6 +44,32 @@ std::map<std::string, PTexture> TexturesByPath;
 std::deque<TFakeSound> Sounds;
 std::map<std::string, PSound> SoundsByPath;
 std::deque<TFakeFont> Fonts;
+
+// The engine's own text measure, when a test asks for it.
+struct TEngineText {
+    void* Library = nullptr;
+    PFont (*Load)(const char*, const char*, int32_t, int32_t) = nullptr;
+    float (*Width)(PFont, const char*, float, float) = nullptr;
+    std::string DataRoot;
+};
+TEngineText EngineText;
+struct TRealFont {
+    PFont Font;
+    float LineHeight;
+};
+std::map<const void*, TRealFont> RealFonts;   // by the fake handle the game holds
+
+// The "height" line of a font's metrics, as the engine reads it.
+float MetricsLineHeight(const std::string& Path)
+{
+    std::ifstream in(Path);
+    std::string word;
+    float height = 0;
+    while (in >> word)
+        if (word == "height" && in >> height)
+            return height;
+    return 0;
+}
 uint32_t ParamsBlock[4] = {1, 0, 0, 0};
 char IntText[8][12];
 int32_t IntTextNext = 0;
@@ -155,11 +184,20 @@ PFont F_Text_LoadFontFromFile(const char* Texture, const char* Info, int32_t Tra
     Log("Text_LoadFontFromFile", Texture, Info, Transparent, Flags);
     Fonts.push_back({Texture ? Texture : ""});
     HandleNames[&Fonts.back()] = Fonts.back().Path;
+    if (EngineText.Load != nullptr && Texture != nullptr && Info != nullptr) {
+        const std::string info = EngineText.DataRoot + "/" + Info;
+        RealFonts[&Fonts.back()] = {EngineText.Load((EngineText.DataRoot + "/" + Texture).c_str(), info.c_str(),
+                                                     Transparent, Flags),
+                                    MetricsLineHeight(info)};
+    }
     return reinterpret_cast<PFont>(&Fonts.back());
 }
 float F_Text_GetWidth(PFont Font, const char* Text, float Scale, float Step)
 {
     Log("Text_GetWidth", (const void*)Font, Text, Scale, Step);
+    const auto real = RealFonts.find(Font);
+    if (real != RealFonts.end())
+        return EngineText.Width(real->second.Font, Text, Scale, Step);
     return Text ? (float)strlen(Text) * TextWidthPerByte * Scale : 0.0f;
 }
 void F_Text_Draw(PFont Font, float X, float Y, const char* Text, float Scale, float Step, int32_t Alpha, int32_t Color)
@@ -234,6 +272,37 @@ void F_KE_SetFullscreen(bool On)
 bool F_KE_GetFullscreen(void) { return Fullscreen; }
 void F_KE_SetWndName(const char* Name) { Log("KE_SetWndName", Name); }
 void F_KE_SetPadClick(int32_t Key) { Log("KE_SetPadClick", Key); }
+// The keyboard's places, as the USB tables number them, for the keys the
+// tests bind; a layout's names as a test sets them.
+static const struct {
+    int32_t Key, Scancode;
+} Places[] = {{'A', 4}, {'D', 7}, {'E', 8}, {'M', 16}, {'O', 18}, {'P', 19}, {'Q', 20}, {'R', 21}, {'W', 26}, {'Z', 29},
+              {'1', 30}, {'2', 31}, {'3', 32}, {'4', 33}, {'0', 39}, {13, 40}, {27, 41}, {32, 44}, {112, 58},
+              {114, 60}, {19, 72}, {37, 80}, {39, 79}, {38, 82}, {40, 81}, {17, 224}};
+static std::map<int32_t, std::string> LayoutNames;
+int32_t F_KE_KeyScancode(int32_t Key)
+{
+    for (const auto& p : Places)
+        if (p.Key == Key)
+            return p.Scancode;
+    return 0;
+}
+int32_t F_KE_ScancodeKey(int32_t Scancode)
+{
+    for (const auto& p : Places)
+        if (p.Scancode == Scancode)
+            return p.Key;
+    return 0;
+}
+int32_t F_KE_KeyName(int32_t Key, char* Name, int32_t Size)
+{
+    const auto named = LayoutNames.find(Key);
+    const std::string name = named == LayoutNames.end() ? "" : named->second;
+    if (Size <= 0 || name.size() >= (size_t)Size)
+        return 0;
+    memcpy(Name, name.c_str(), name.size() + 1);
+    return (int32_t)name.size();
+}
 void F_KE_SetCloseKey(int32_t Key) { Log("KE_SetCloseKey", Key); }
 // Not recorded: asked every tick, like a clock.
 bool F_KE_FocusLost(void)
@@ -370,6 +439,7 @@ void Rec_Install(void)
     Clipboard.clear();
     ClipboardHasText = false;
     TextWidthPerByte = 10.0f;
+    LayoutNames.clear();
     ReadText.clear();
     NextChannel = 1;
     TextureSizes.clear();
@@ -379,6 +449,23 @@ void Rec_Install(void)
     Sounds.clear();
     SoundsByPath.clear();
     Fonts.clear();
+    // The engine's fonts stay loaded in it (it owns them); only the measure goes.
+    EngineText.Load = nullptr;
+    EngineText.Width = nullptr;
+    RealFonts.clear();
+}
+
+bool Rec_MeasureTextWithEngine(const std::string& EngineLibrary, const std::string& DataRoot)
+{
+    if (EngineText.Library == nullptr)
+        EngineText.Library = dlopen(EngineLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (EngineText.Library == nullptr)
+        return false;
+    EngineText.Load = (PFont(*)(const char*, const char*, int32_t, int32_t))dlsym(EngineText.Library,
+                                                                                  "Text_LoadFontFromFile");
+    EngineText.Width = (float (*)(PFont, const char*, float, float))dlsym(EngineText.Library, "Text_GetWidth");
+    EngineText.DataRoot = DataRoot;
+    return EngineText.Load != nullptr && EngineText.Width != nullptr;
 }
 
 void Rec_Clear(void) { Calls.clear(); }
@@ -461,6 +548,7 @@ void Rec_SetClipboard(const std::string& Text)
     ClipboardHasText = !Text.empty();
 }
 void Rec_SetTextWidth(float PixelsPerByte) { TextWidthPerByte = PixelsPerByte; }
+void Rec_SetKeyName(int32_t Key, const std::string& Utf8Name) { LayoutNames[Key] = Utf8Name; }
 
 void Rec_SetTextureSize(const std::string& Path, int32_t W, int32_t H)
 {
@@ -525,6 +613,58 @@ std::vector<TRecText> Rec_GuiTexts(void)
         }
         out.back().Text += Utf8(byte);
         nextX = x + 7;
+    }
+    return out;
+}
+
+std::vector<TRecTextBox> Rec_TextBoxes(void)
+{
+    std::vector<TRecTextBox> out;
+    bool open = false;
+    for (size_t i = 0; i < Calls.size(); i++) {
+        const TRecCall& c = Calls[i];
+        if (c.Name == "Text_Draw") {
+            open = false;
+            const std::string quoted = c.Text(3);
+            const std::string text = Cp(quoted.substr(1, quoted.size() - 2));
+            const float scale = (float)c.Num(4), step = (float)c.Num(5);
+            float w = 0, h = 0;
+            for (const auto& [fake, font] : RealFonts)
+                if (Rec_HandleName(fake) == c.Text(0)) {
+                    w = EngineText.Width(font.Font, text.c_str(), scale, step);
+                    h = font.LineHeight * scale;
+                }
+            out.push_back({text, (float)c.Num(1), (float)c.Num(2), w, h, i, true});
+            continue;
+        }
+        if (c.Name != "ASprite_Draw" || c.Text(0) != "Data/Gui/Thefont.tga") {
+            open = false;
+            continue;
+        }
+        const float x = (float)c.Num(1), y = (float)c.Num(2), w = (float)c.Num(3), h = (float)c.Num(4);
+        const char byte = (char)((int32_t)c.Num(5) + 31);
+        if (!open || y != out.back().Y || x != out.back().X + out.back().W) {
+            out.push_back({"", x, y, 0, h, i, false});
+            open = true;
+        }
+        out.back().Text += byte;
+        out.back().W += w;
+    }
+    return out;
+}
+
+std::vector<TRecArea> Rec_Panels(void)
+{
+    // A panel's middle is the 1 by 1 texel at (128, 16) stretched over its
+    // inside; its frame is 16 pixels a side around that.
+    const float edge = 16;
+    std::vector<TRecArea> out;
+    for (size_t i = 0; i < Calls.size(); i++) {
+        const TRecCall& c = Calls[i];
+        if (c.Name == "CSprite_Draw" && c.Text(0) == "Data/Gui/Gui.tga" && c.Num(5) == 128 && c.Num(6) == 16 &&
+            c.Num(7) == 1 && c.Num(8) == 1)
+            out.push_back({(float)c.Num(1) - edge, (float)c.Num(2) - edge, (float)c.Num(3) + 2 * edge,
+                           (float)c.Num(4) + 2 * edge, i});
     }
     return out;
 }

@@ -61,6 +61,9 @@ void Rec_TypeText(const std::string& Cp1251Text);
 void Rec_Backspace(void);
 void Rec_SetClipboard(const std::string& Cp1251Text);   // empty string: a clipboard without text
 void Rec_SetTextWidth(float PixelsPerByte);             // Text_GetWidth = bytes * this * scale
+// What KE_KeyName answers for a key, as the keyboard layout would name it
+// (UTF-8); none set: the key writes nothing.
+void Rec_SetKeyName(int32_t Key, const std::string& Utf8Name);
 
 // Textures: sizes given before or after the load (default 32 by 32).
 void Rec_SetTextureSize(const std::string& Path, int32_t W, int32_t H);
@@ -85,6 +88,33 @@ struct TRecText {
 };
 std::vector<TRecText> Rec_GuiTexts(void);
 Lines Rec_GuiTextStrings(void);  // just the texts
+
+// Text_GetWidth measures as the engine does: the engine library at
+// EngineLibrary loads each font the game loads from under DataRoot (its
+// picture and metrics) and measures with it, until the next Rec_Install.
+// Call it before the game loads its fonts. False when the library or a
+// font cannot be had.
+bool Rec_MeasureTextWithEngine(const std::string& EngineLibrary, const std::string& DataRoot);
+
+// Every text drawn, as it reaches the screen: each run of the toolkit's
+// glyph cells on one line (GUI_DrawText), and each Text_Draw with the width
+// the engine measures and its font's line height (Rec_MeasureTextWithEngine
+// must be on). Text in code page 1251, as drawn; At the index of its first
+// call in Rec_Calls().
+struct TRecTextBox {
+    std::string Text;
+    float X, Y, W, H;
+    size_t At;
+    bool GameFont;      // Text_Draw's, not the toolkit's
+};
+std::vector<TRecTextBox> Rec_TextBoxes(void);
+
+// Each toolkit panel drawn (GUI_DrawPanel), its frame included.
+struct TRecArea {
+    float X, Y, W, H;
+    size_t At;
+};
+std::vector<TRecArea> Rec_Panels(void);
 
 // UTF-8 <-> code page 1251 for test data.
 std::string Cp(const std::string& Utf8);

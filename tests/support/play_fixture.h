@@ -28,6 +28,7 @@
 #include "map_colours.h"
 #include "platform.h"
 #include "recorder.h"
+#include "settings.h"
 #include "u_const.h"
 #include "world.h"
 
@@ -101,10 +102,15 @@ class PlayFixture : public ::testing::Test {
 protected:
     std::string HomeDir, GameDir;
 
-    void StartGame(const std::vector<std::string>& Rows)
+    // BeforeInit, when given, runs on the fresh recording engine before the
+    // game loads anything (Rec_MeasureTextWithEngine).
+    void StartGame(const std::vector<std::string>& Rows, bool (*BeforeInit)(void) = nullptr)
     {
         namespace fs = std::filesystem;
         Rec_Install();
+        if (BeforeInit != nullptr) {
+            ASSERT_TRUE(BeforeInit());
+        }
         ResetGame();
         char tmpl[] = "/tmp/nightshaft-play-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -119,6 +125,9 @@ protected:
         ASSERT_EQ(chdir(GameDir.c_str()), 0);
         GameInit();
         ASSERT_FALSE(GameInitFailed);
+        // A player who has had the first game's reminder of the keys: the
+        // frames show play alone.
+        Settings.ControlsShown = true;
         Rec_Clear();
     }
 
