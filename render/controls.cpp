@@ -19,7 +19,7 @@
 #include "world.h"
 
 enum {
-    PageDim = 225,          // alpha of the black over the screen behind
+    PageDim = 245,          // alpha of the black over the screen behind: its words must not mix with the page's
     PageTitleY = 40,
     HeaderY = 96,
     FirstRowY = 118,
@@ -164,27 +164,17 @@ void DrawControls(void)
 // ---------------------------------------------------------------- the first game
 
 enum {
-    FirstKeysFrames = 720,  // about twelve seconds of play
     FirstKeysY = 12,
     FirstKeysInside = 700,
     FirstKeysLines = 2,
     FirstKeysLineHeight = 14,
 };
 
-// The main keys over a player's first game, once: the settings remember it
-// was shown. A replay shows nothing of the viewer's settings.
+// The main keys over a player's first game (CountFirstKeys counts them).
 void DrawFirstKeys(void)
 {
-    static int32_t framesLeft = 0;
-    if (ProfileReadOnly)
+    if (FirstKeysLeft <= 0 || Paused || ControlsPage.Open)
         return;
-    if (!Settings.ControlsShown) {
-        Settings.ControlsShown = true;
-        framesLeft = FirstKeysFrames;
-    }
-    if (framesLeft <= 0 || Paused || ControlsPage.Open)
-        return;
-    framesLeft--;
     char walk[64], lines[FirstKeysLines][256];
     snprintf(walk, sizeof walk, "%s, %s", ActionKeyName(ActionWalkLeft), ActionKeyName(ActionWalkRight));
     snprintf(lines[0], sizeof lines[0], Tr("%s — walk   %s — jump   %s — fire   %s — reload   %s — weapon"), walk,

@@ -6,10 +6,12 @@
 #include "flow.h"
 #include "keys.h"
 #include "lang.h"
+#include "profile.h"
 #include "settings.h"
 #include "world.h"
 
 TControlsPage ControlsPage = {false, -1, PlaceKeyboard, false};
+int32_t FirstKeysLeft = 0;
 
 void OpenControls(void)
 {
@@ -107,7 +109,20 @@ void KeepBindings(void)
     }
 }
 
+void CountFirstKeys(void)
+{
+    if (ProfileReadOnly)
+        return;
+    if (!Settings.ControlsShown) {
+        Settings.ControlsShown = true;
+        FirstKeysLeft = FirstKeysFrames;
+    }
+    if (FirstKeysLeft > 0 && !Paused && !ControlsPage.Open)
+        FirstKeysLeft--;
+}
+
 void ResetControlsPage(void)
 {
     CloseControls();
+    FirstKeysLeft = 0;
 }

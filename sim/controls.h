@@ -42,5 +42,14 @@ void TakeSettingsBindings(void);
 // otherwise than the game binds it.
 void KeepBindings(void);
 
+// The main keys shown over a player's first game, once (the settings
+// remember it): the frames of it left. A replay shows nothing of the
+// viewer's settings.
+enum { FirstKeysFrames = 720 };  // about twelve seconds of play
+extern int32_t FirstKeysLeft;
+// A frame of play: the reminder started on the first, counted down while
+// play runs.
+void CountFirstKeys(void);
+
 // As at program start: closed.
 void ResetControlsPage(void);

@@ -57,8 +57,10 @@ void ScreenFrameBegin(void)
             FileRun();
         KE_Quit();
     }
-    if (GameState == StatePlay)
+    if (GameState == StatePlay) {
         SetViewOrigin();
+        CountFirstKeys();
+    }
     // The statistics screen's first frame files the run, since that writes
     // the table and the tick must not. A test game's run is filed nowhere.
     if (GameState == StateGameOver && !RunFiled && !TestPlaying())

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "best_runs.h"
+#include "controls.h"
 #include "files.h"
 #include "flow.h"
 #include "gui.h"
@@ -216,6 +217,30 @@ const TScreen Screens[] = {
     {"best runs, not saved: the folder refuses", [] { BestRunsNotSaved(LongPath, EACCES); }},
     {"best runs, not saved: writing failed", [] { BestRunsNotSaved(LongPath, EIO); }},
     {"best runs, not saved: the file left as it is", [] { BestRunsNotSaved(LongPath, 0); }},
+    {"controls page", [] {
+         GameState = StateChoice;
+         OpenControls();
+     }},
+    {"controls page over play", [] {
+         Playing();
+         OpenControls();
+     }},
+    {"controls page, a key being chosen", [] {
+         GameState = StateOptions;
+         OpenControls();
+         ChooseBinding(ActionCallLift, PlaceKeyboard);
+     }},
+    {"controls page, a key refused", [] {
+         GameState = StateOptions;
+         OpenControls();
+         ChooseBinding(ActionMedkit, PlacePad);
+         ControlsPage.Refused = true;
+     }},
+    {"play, the first game's keys", [] {
+         ProfileReadOnly = false;
+         Settings.ControlsShown = false;
+         Playing();
+     }},
 };
 
 // ---------------------------------------------------------------- the checks
@@ -283,7 +308,9 @@ void ExpectEveryTextInPlace(int32_t Lang)
         }
         EXPECT_TRUE(Inside(t, 0, 0, ScreenWidth, ScreenHeight)) << "off the screen: " << Shown(t);
         for (const TRecArea& p : panels) {
-            if (p.At < t.At && Meet(t, p.X, p.Y, p.W, p.H)) {
+            // A panel drawn over by a later one that holds the text (or by a
+            // dimming of the screen) is not the text's.
+            if (p.At < t.At && Meet(t, p.X, p.Y, p.W, p.H) && !CoveredBetween(p.At, t.At, t)) {
                 EXPECT_TRUE(Inside(t, p.X, p.Y, p.W, p.H))
                     << "out of its panel (" << p.X << "," << p.Y << ", " << p.W << " by " << p.H << "): " << Shown(t);
             }

@@ -172,8 +172,9 @@ TEST(Languages, EveryScreenIsShownInTheLanguageOfTheEnvironment)
             Env.push_back("XDG_DATA_HOME=" + Dir + "/blocked/data");
         });
     }
-    // Each screen with words differs between the languages; the intro has none.
-    for (const char* screen : {"choice", "options", "statistics-name-typed", "best-runs", "choice-with-best-runs",
+    // Each screen with words differs between the languages; the intro's
+    // picture has none, only its hint line at the foot.
+    for (const char* screen : {"intro", "choice", "options", "statistics-name-typed", "best-runs", "choice-with-best-runs",
                                "choice-runs-damaged", "best-runs-not-saved"}) {
         SCOPED_TRACE(screen);
         const TPicture en(ShotOf(Languages[0], screen)), ru(ShotOf(Languages[1], screen));
@@ -182,7 +183,7 @@ TEST(Languages, EveryScreenIsShownInTheLanguageOfTheEnvironment)
     }
     const TPicture en(ShotOf(Languages[0], "intro")), ru(ShotOf(Languages[1], "intro"));
     ASSERT_TRUE(en.Loaded() && ru.Loaded());
-    EXPECT_EQ(en.Unlike(ru, 0, 0, 800, 600), 0);
+    EXPECT_EQ(en.Unlike(ru, 0, 0, 800, 520), 0);
 }
 
 }  // namespace
