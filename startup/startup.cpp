@@ -72,6 +72,13 @@ static const char* const KeysHelp = N_(
     "medkit, P holds play, Escape quits; F1 on every screen shows every key, mouse and\n"
     "pad button, and binds them anew\n");
 
+// The level editor, after the keys on --help.
+static const char* const EditorHelp = N_(
+    "\n"
+    "levels: E on the difficulty choice opens the level editor (F1 there lists its\n"
+    "keys, F5 tries the level); your levels are kept in\n"
+    "$XDG_DATA_HOME/nightshaft/levels/ and listed on the difficulty choice\n");
+
 // What the command line asks for.
 enum TCommand { CommandPlay, CommandHelp, CommandVersion, CommandBad };
 
@@ -506,6 +513,7 @@ int GameMain(int Argc, char** Argv)
     case CommandHelp:
         fputs(TrUtf8(Usage), stdout);
         fputs(TrUtf8(KeysHelp), stdout);
+        fputs(TrUtf8(EditorHelp), stdout);
         return 0;
     case CommandVersion:
         printf("nightshaft %s\n", NIGHTSHAFT_VERSION);
