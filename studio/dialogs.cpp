@@ -139,59 +139,14 @@ static TBox DialogBox(const char* Title, float W, float H)
     return box;
 }
 
-// Text in lines of at most Chars characters; answers the lines.
 static int32_t Wrapped(const char* Text, float X, float Y, size_t Chars)
 {
-    const size_t length = strlen(Text);
-    size_t at = 0;
-    int32_t lines = 0;
-    while (at < length) {
-        size_t n = length - at;
-        const char* br = (const char*)memchr(Text + at, '\r', n);
-        if (br != nullptr)
-            n = (size_t)(br - (Text + at));
-        if (n > Chars) {
-            n = Chars;
-            while (n > 0 && Text[at + n] != ' ')
-                n--;
-            if (n == 0)
-                n = Chars;
-        }
-        char line[256];
-        snprintf(line, sizeof line, "%.*s", (int)n, Text + at);
-        GUI_DrawText(line, false, X, Y + (float)lines * LineHeight, 255);
-        lines++;
-        at += n;
-        while (at < length && (Text[at] == ' ' || Text[at] == '\r'))
-            at++;
-    }
-    return lines;
+    return WrapText(Text, X, Y, Chars, INT32_MAX);
 }
 
 static int32_t LinesOf(const char* Text, size_t Chars)
 {
-    // The same breaking as Wrapped, counted.
-    const size_t length = strlen(Text);
-    size_t at = 0;
-    int32_t lines = 0;
-    while (at < length) {
-        size_t n = length - at;
-        const char* br = (const char*)memchr(Text + at, '\r', n);
-        if (br != nullptr)
-            n = (size_t)(br - (Text + at));
-        if (n > Chars) {
-            n = Chars;
-            while (n > 0 && Text[at + n] != ' ')
-                n--;
-            if (n == 0)
-                n = Chars;
-        }
-        lines++;
-        at += n;
-        while (at < length && (Text[at] == ' ' || Text[at] == '\r'))
-            at++;
-    }
-    return lines;
+    return WrapText(Text, 0, 0, Chars, INT32_MAX, false);
 }
 
 // The row of buttons at the foot of a box, right-aligned; answers which was
@@ -250,13 +205,13 @@ static void DrawUnsaved(void)
     const bool leaving = Studio.Pending == PendingLeave || Studio.Pending == PendingQuit;
     char text[1024];
     if (playable)
-        snprintf(text, sizeof text, Tr("The level %s has changes that are not saved. Save them?"), LevelTitle());
+        snprintf(text, sizeof text, Tr("The level '%s' has changes that are not saved. Save them?"), LevelTitle());
     else if (leaving)
-        snprintf(text, sizeof text, Tr("The level %s has changes that are not saved, and it cannot be saved yet: %s\n"
+        snprintf(text, sizeof text, Tr("The level '%s' has changes that are not saved, and it cannot be saved yet: %s\n"
                                        "Keep it for later? The editor offers it again when it opens."),
                  LevelTitle(), FirstError());
     else
-        snprintf(text, sizeof text, Tr("The level %s has changes that are not saved, and it cannot be saved yet: %s\n"
+        snprintf(text, sizeof text, Tr("The level '%s' has changes that are not saved, and it cannot be saved yet: %s\n"
                                        "Throw the changes away?"),
                  LevelTitle(), FirstError());
     const float h = (float)(LinesOf(text, MessageChars) * LineHeight + 76);

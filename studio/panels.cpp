@@ -235,15 +235,16 @@ static const char* EntryHint(int32_t Entry)
     return text;
 }
 
-// Writes Text in lines of at most Chars characters from (X, Y); answers the
-// lines written.
-static int32_t WrapText(const char* Text, float X, float Y, size_t Chars, int32_t MaxLines)
+int32_t WrapText(const char* Text, float X, float Y, size_t Chars, int32_t MaxLines, bool Draw)
 {
     const size_t length = strlen(Text);
     size_t at = 0;
     int32_t lines = 0;
     while (at < length && lines < MaxLines) {
         size_t n = length - at;
+        const char* br = (const char*)memchr(Text + at, '\r', n);
+        if (br != nullptr)
+            n = (size_t)(br - (Text + at));
         if (n > Chars) {
             n = Chars;
             while (n > 0 && Text[at + n] != ' ')
@@ -251,12 +252,14 @@ static int32_t WrapText(const char* Text, float X, float Y, size_t Chars, int32_
             if (n == 0)
                 n = Chars;
         }
-        char line[256];
-        snprintf(line, sizeof line, "%.*s", (int)n, Text + at);
-        GUI_DrawText(line, false, X, Y + (float)lines * LineHeight, 255);
+        if (Draw) {
+            char line[256];
+            snprintf(line, sizeof line, "%.*s", (int)n, Text + at);
+            GUI_DrawText(line, false, X, Y + (float)lines * LineHeight, 255);
+        }
         lines++;
         at += n;
-        while (at < length && Text[at] == ' ')
+        while (at < length && (Text[at] == ' ' || Text[at] == '\r'))
             at++;
     }
     return lines;

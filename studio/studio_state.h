@@ -202,6 +202,9 @@ void ChooseTool(int32_t Tool);
 bool TextButton(const char* Caption, float X, float Y, float W, float H, bool Enabled = true, bool Hot = false);
 // Width of a text in the toolkit's font.
 float TextWidth(const char* Text);
+// Writes Text in lines of at most Chars characters from (X, Y), broken at
+// spaces and at '\r'; answers the lines (counted only, when not Draw).
+int32_t WrapText(const char* Text, float X, float Y, size_t Chars, int32_t MaxLines, bool Draw = true);
 // What the tool does, for the help line.
 const char* ToolHelp(int32_t Tool);
 const char* ToolName(int32_t Tool);

@@ -669,14 +669,18 @@ TEST_F(Demo, ClosingTheWindowPressesTheCloseKeyWhenTheProgramHasOne)
         size_t Ticks;       // the tick the run ended on
         bool Seen;
     } cases[] = {{0, 4, false}, {0x0E, 6, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.CloseKey);
+    // The engine afresh, its timer counting the ticks and watching for the key.
+    const auto fresh = [&] {
         unsetenv("KESTA_SCRIPT");
         K_Reset();
         Log.clear();
         Ticks = 0;
         sawClose = false;
         Timer_Create(closing, 10, 4);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.CloseKey);
+        fresh();
         KE_SetCloseKey(c.CloseKey);
         ASSERT_TRUE(KE_RecordStart(PathOf("run.demo").c_str(), 5));
         RunScript("45 close\n1000 quit\n");
@@ -684,12 +688,7 @@ TEST_F(Demo, ClosingTheWindowPressesTheCloseKeyWhenTheProgramHasOne)
         ASSERT_EQ(recorded.size(), c.Ticks) << "the loop ended where it should";
         EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "t5 X1"), c.Seen ? 1 : 0);
         // Replayed with no close key set: the recording presses it all the same.
-        unsetenv("KESTA_SCRIPT");
-        K_Reset();
-        Log.clear();
-        Ticks = 0;
-        sawClose = false;
-        Timer_Create(closing, 10, 4);
+        fresh();
         ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
         RunScript("100000000 quit\n");
         EXPECT_EQ(KE_ReplayError(), nullptr) << KE_ReplayError();
