@@ -218,14 +218,29 @@ void CheckNow(void)
 }
 
 // After an edit: at once on a level of normal size, once the edits rest on
-// a larger one (whose check takes longer than a frame).
+// a larger one, whose check takes longer than a frame (up to a second on the
+// largest): a frame saying so is shown first, the check made in the next.
 static void CheckWhenDue(void)
 {
     if (Studio.Drag == DragPaint || Studio.Doc.Image.Colours == nullptr)
         return;
     const int64_t cells = (int64_t)Studio.Doc.Image.Width * Studio.Doc.Image.Height;
-    if (cells <= QuickCheckCells || Studio.QuietTicks >= CheckRestTicks)
+    if (cells <= QuickCheckCells) {
         CheckNow();
+        return;
+    }
+    if (Studio.QuietTicks < CheckRestTicks || Studio.CheckedSerial == DocumentState(Studio.Doc))
+        return;
+    const char* said = Tr("Checking the level...");
+    if (!Studio.CheckSaid) {
+        Studio.CheckSaid = true;
+        SayOnStatus(said);
+        return;
+    }
+    Studio.CheckSaid = false;
+    CheckNow();
+    if (strcmp(Studio.Message, said) == 0)
+        Studio.MessageTicks = 0;
 }
 
 // ---------------------------------------------------------------- undo

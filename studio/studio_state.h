@@ -116,6 +116,7 @@ struct TStudio {
     TLevelProblems Problems;
     int64_t CheckedSerial;          // the history's state last checked (-1: none)
     int32_t QuietTicks;             // since the last edit
+    bool CheckSaid;                 // a long check is due: the status line says so for a frame first
     int32_t ProblemsTop;            // the first problem shown
     int32_t ProblemChosen;          // the problem last clicked (-1: none)
     // A try of the level.

@@ -156,6 +156,44 @@ TEST_F(EditorScreen, TheDifficultyChoiceNamesTheLevelAndTheKeysInBothLanguages)
     }
 }
 
+// Whether the frame just drawn shows Text (code page 1251) among its texts.
+bool Shows(const char* Text)
+{
+    for (const TRecText& t : Rec_GuiTexts())
+        if (Cp(t.Text) == Text)
+            return true;
+    return false;
+}
+
+// A level larger than one checked after every edit: once the edits rest, a
+// frame says a check is under way, and the next one makes it.
+TEST_F(EditorScreen, ALargeLevelIsCheckedOnceTheEditsRestAfterAFrameThatSaysSo)
+{
+    OpenEditorOn(EditorOnNew, "");
+    Studio.Dialog = DialogNone;
+    ASSERT_TRUE(NewDocument(2048, 256));
+    StudioDraw();
+    // A spawn place in mid air: a warning once checked.
+    PencilBegin(Studio.Doc, 100, 100, ColourSpawnPoint);
+    PencilEnd(Studio.Doc);
+    DocumentEdited();
+    const char* said = Tr("Checking the level...");
+    Rec_Clear();
+    StudioDraw();
+    EXPECT_NE(Studio.CheckedSerial, DocumentState(Studio.Doc)) << "the edits have not rested yet";
+    EXPECT_FALSE(Shows(said));
+    Studio.QuietTicks = 10000;
+    Rec_Clear();
+    StudioDraw();
+    EXPECT_TRUE(Shows(said));
+    EXPECT_NE(Studio.CheckedSerial, DocumentState(Studio.Doc)) << "the frame that says so checks nothing";
+    Rec_Clear();
+    StudioDraw();
+    EXPECT_EQ(Studio.CheckedSerial, DocumentState(Studio.Doc));
+    EXPECT_EQ(Studio.Problems.Warnings, 1) << (Studio.Problems.Count > 0 ? Studio.Problems.List[0].Text : "");
+    EXPECT_FALSE(Shows(said)) << "the line goes with the check";
+}
+
 // The canvas draws a level's cells as play draws them: the same sprites, at
 // the same place, for a level seen at play's own size.
 TEST_F(EditorScreen, TheCanvasDrawsCellsAsPlayDoes)
