@@ -135,14 +135,19 @@ static void FitScreen(char* Text, float Scale)
 static void DrawLevelLine(void)
 {
     char line[LevelFileNameLength * 2 + 64];
-    if (Choices() > 1) {
+    // The level is named once it is not the game's own alone: levels to
+    // choose from, or one --level or the editor left chosen.
+    if (Choices() > 1 || StartPath[0] != 0) {
         snprintf(line, sizeof line, Tr("Level: < %s >"), ChoiceName(Chosen));
         DrawCentredText(line, LevelLineY, LevelNameScale, TitleColour);
+    }
+    if (Choices() > 1)
         snprintf(line, sizeof line, Tr("%s/%s — another level, %s — edit it, %s — a new level"), KeyName(KeyLeft),
                  KeyName(KeyRight), ActionKeyName(ActionEditor), KeyName(KeyN));
-    } else {
+    else if (StartPath[0] != 0)
+        snprintf(line, sizeof line, Tr("%s — edit it, %s — a new level"), ActionKeyName(ActionEditor), KeyName(KeyN));
+    else
         snprintf(line, sizeof line, Tr("%s — make your own levels"), ActionKeyName(ActionEditor));
-    }
     DrawCentredText(line, KeysLineY, HintScale, PromptColour);
     if (TroubleFrames > 0) {
         TroubleFrames--;

@@ -25,6 +25,7 @@
 #include "gui.h"
 #include "keys.h"
 #include "lang.h"
+#include "level_choice.h"
 #include "level_check.h"
 #include "play_fixture.h"
 #include "profile.h"
@@ -275,6 +276,10 @@ const TScreen Screens[] = {
          ProfileReadOnly = false;
          Settings.ControlsShown = false;
          Playing();
+     }},
+    {"choice, a level --level named", [] {
+         SetStartLevel("/home/a-player-with-a-long-name/my levels/the cellar under the old mill.bmp");
+         GameState = StateChoice;
      }},
     {"choice, the player's own levels", [] {
          ListOwnLevels();

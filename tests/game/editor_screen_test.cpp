@@ -140,17 +140,33 @@ TEST_F(EditorScreen, TheDifficultyChoiceNamesTheLevelAndTheKeysInBothLanguages)
         ResetCatalogMisses();
         // The game font's letters are about 17.5 pixels wide at its full size.
         Rec_SetTextWidth(17.5f);
-        for (int32_t listed : {0, 2}) {
-            ListedCount = listed;
+        // The game's own level alone; levels to choose from; a level the
+        // editor or --level left chosen, with none in the folder.
+        const struct {
+            int32_t Listed;
+            const char* Start;
+            size_t Texts;
+        } cases[] = {{0, "", 8}, {2, "", 9}, {0, "/home/a/my levels/cellar.bmp", 9}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Start);
+            ListedCount = c.Listed;
+            SetStartLevel(c.Start);
             Rec_Clear();
             StudioDraw();
-            EXPECT_EQ(Rec_Named("Text_Draw").size(), listed > 0 ? 9u : 8u)
+            EXPECT_EQ(Rec_Named("Text_Draw").size(), c.Texts)
                 << "the title, the options' hint, the rows' prompts, the controls' hint and the level's lines";
-            for (const TRecCall& c : Rec_Named("Text_Draw")) {
-                SCOPED_TRACE(c.Str());
-                EXPECT_GE(c.Num(1), 8) << "inside the screen, centred";
+            if (c.Start[0] != 0) {
+                bool named = false;
+                for (const TRecCall& t : Rec_Named("Text_Draw"))
+                    named = named || t.Str().find("< cellar >") != std::string::npos;
+                EXPECT_TRUE(named) << "the level chosen is named";
+            }
+            for (const TRecCall& t : Rec_Named("Text_Draw")) {
+                SCOPED_TRACE(t.Str());
+                EXPECT_GE(t.Num(1), 8) << "inside the screen, centred";
             }
         }
+        SetStartLevel("");
         EXPECT_EQ(CatalogMisses(language), 0) << (CatalogMisses(language) > 0 ? CatalogMiss(language, 0) : "");
         Language = was;
     }
