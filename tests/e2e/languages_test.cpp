@@ -56,15 +56,19 @@ TEST(Languages, HelpIsPrintedInTheLanguageOfTheEnvironment)
             EXPECT_EQ(run.Out.rfind("usage: nightshaft [--level FILE]", 0), 0u) << run.Out;
             EXPECT_FALSE(Cyrillic(run.Out)) << run.Out;
         } else {
-            // The Russian is the catalog's translation of the English, whole.
-            EXPECT_EQ(run.Out, TrUtf8In(LanguageRussian, english.c_str()));
+            // The Russian is the catalog's translation of the English, whole:
+            // the usage, then the keys after an empty line.
+            const size_t keys = english.find("\n\n");
+            ASSERT_NE(keys, std::string::npos) << english;
+            EXPECT_EQ(run.Out, std::string(TrUtf8In(LanguageRussian, english.substr(0, keys + 1).c_str())) +
+                                   TrUtf8In(LanguageRussian, english.substr(keys + 1).c_str()));
             EXPECT_NE(run.Out, english);
             EXPECT_TRUE(Cyrillic(run.Out)) << run.Out;
         }
-        // A wrong option says the same on standard error.
+        // A wrong option says the usage on standard error.
         const TGameRun bad = RunGame(GAME_BINARY, MakeTempDir("help-bad"), "", 20, l.Environment, {"--no-such"});
         EXPECT_EQ(bad.ExitCode, 2);
-        EXPECT_EQ(bad.Err, run.Out);
+        EXPECT_EQ(bad.Err, run.Out.substr(0, run.Out.find("\n\n") + 1));
     }
     ResetLanguages();
 }
