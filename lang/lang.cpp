@@ -319,18 +319,26 @@ static const char* English(const char* Msgid)
     return Slot(Fallback, Msgid)->Text;
 }
 
-const char* TrIn(int32_t L, const char* Msgid)
+// Msgid's entry in language L's catalog (any other L is English's), or
+// null: a miss, noted.
+static const TEntry* Found(int32_t L, const char* Msgid)
 {
-    if (Msgid == nullptr)
-        return "";
     if (L < 0 || L >= LanguageCount)
         L = LanguageEnglish;
     TCatalog& c = Catalogs[L];
     const TEntry* e = Slot(c, Msgid);
     if (e->Msgid != nullptr)
-        return e->Text;
+        return e;
     NoteMiss(c, Msgid);
-    return English(Msgid);
+    return nullptr;
+}
+
+const char* TrIn(int32_t L, const char* Msgid)
+{
+    if (Msgid == nullptr)
+        return "";
+    const TEntry* e = Found(L, Msgid);
+    return e != nullptr ? e->Text : English(Msgid);
 }
 
 const char* Tr(const char* Msgid)
@@ -342,14 +350,8 @@ const char* TrUtf8In(int32_t L, const char* Msgid)
 {
     if (Msgid == nullptr)
         return "";
-    if (L < 0 || L >= LanguageCount)
-        L = LanguageEnglish;
-    TCatalog& c = Catalogs[L];
-    const TEntry* e = Slot(c, Msgid);
-    if (e->Msgid != nullptr)
-        return e->Utf8;
-    NoteMiss(c, Msgid);
-    return Msgid;
+    const TEntry* e = Found(L, Msgid);
+    return e != nullptr ? e->Utf8 : Msgid;
 }
 
 const char* TrUtf8(const char* Msgid)

@@ -69,8 +69,8 @@ static const char* const KeysHelp = N_(
     "\n"
     "keys: A and D walk, W jumps, the mouse aims and its left button fires, R reloads,\n"
     "the wheel switches weapons, the right button calls a lift at its door, M uses a\n"
-    "medkit, P holds play, Escape quits; F1 on every screen shows every key, mouse and\n"
-    "pad button, and binds them anew\n");
+    "medkit, P holds play, Escape holds it too and quits when play is held; F1 on\n"
+    "every screen shows every key, mouse and pad button, and binds them anew\n");
 
 // The level editor, after the keys on --help.
 static const char* const EditorHelp = N_(

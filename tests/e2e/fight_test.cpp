@@ -13,15 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// White on the clip gauge's row, from its left end: the gauge's fill.
-int32_t GaugeFill(const TPicture& P)
-{
-    int32_t n = 0;
-    while (n < 64 && (P.Rgb(720 + n, 587) & 0xFF) > 120)
-        n++;
-    return n;
-}
-
 // Pixels dark in Before and lit in After, in the box.
 int32_t NewlyLit(const TPicture& Before, const TPicture& After, int32_t X, int32_t Y, int32_t W, int32_t H)
 {

@@ -38,3 +38,11 @@ inline TGameRun Play(const std::string& Tag, const std::string& Script)
     return run;
 }
 
+// White on the clip gauge's row, from its left end: the gauge's fill.
+inline int32_t GaugeFill(const TPicture& P)
+{
+    int32_t n = 0;
+    while (n < 64 && (P.Rgb(720 + n, 587) & 0xFF) > 120)
+        n++;
+    return n;
+}

@@ -14,15 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// White on the clip gauge's row, from its left end: the gauge's fill.
-int32_t GaugeFill(const TPicture& P)
-{
-    int32_t n = 0;
-    while (n < 64 && (P.Rgb(720 + n, 587) & 0xFF) > 120)
-        n++;
-    return n;
-}
-
 // Presses and releases in the same millisecond, before the calls of their moment.
 std::string Quick(int32_t Ms, const std::string& Down, const std::string& Up)
 {

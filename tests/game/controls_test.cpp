@@ -193,18 +193,6 @@ protected:
         ResetProfile();
     }
 
-    static void ClickAt(int32_t X, int32_t Y)
-    {
-        Rec_SetCursor(X, Y);
-        ProgramTick();
-        GameDraw();
-        Rec_HoldButton(MouseLeft);
-        ProgramTick();
-        GameDraw();
-        Rec_HoldButton(MouseLeft, false);
-        ProgramTick();
-        GameDraw();
-    }
 
     // The page's texts in the toolkit's writer, drawn once more.
     static Lines PageTexts()

@@ -40,20 +40,6 @@ protected:
         ASSERT_EQ(GameState, StateOptions);
     }
 
-    // The pointer to (X, Y) and the left button pressed there and let go, as
-    // the engine's tick and frames see it.
-    static void ClickAt(int32_t X, int32_t Y)
-    {
-        Rec_SetCursor(X, Y);
-        ProgramTick();
-        GameDraw();
-        Rec_HoldButton(MouseLeft);
-        ProgramTick();
-        GameDraw();
-        Rec_HoldButton(MouseLeft, false);
-        ProgramTick();
-        GameDraw();
-    }
 };
 
 TEST_F(Options, TheSlidersSetTheVolumesAtOnce)

@@ -24,10 +24,12 @@
 #include "game_init.h"
 #include "game_start.h"
 #include "gui.h"
+#include "keys.h"
 #include "level.h"
 #include "map_colours.h"
 #include "platform.h"
 #include "recorder.h"
+#include "scene.h"
 #include "settings.h"
 #include "u_const.h"
 #include "world.h"
@@ -129,6 +131,21 @@ protected:
         // frames show play alone.
         Settings.ControlsShown = true;
         Rec_Clear();
+    }
+
+    // The pointer to (X, Y) and the left button pressed there and let go, as
+    // the engine's tick and frames see it.
+    static void ClickAt(int32_t X, int32_t Y)
+    {
+        Rec_SetCursor(X, Y);
+        ProgramTick();
+        GameDraw();
+        Rec_HoldButton(MouseLeft);
+        ProgramTick();
+        GameDraw();
+        Rec_HoldButton(MouseLeft, false);
+        ProgramTick();
+        GameDraw();
     }
 
     void TearDown() override
