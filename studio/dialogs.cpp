@@ -265,16 +265,25 @@ static bool SizeAsked(int32_t* Width, int32_t* Height)
     return false;
 }
 
+// A size dialog answered: the size, the dialog closed; false when cancelled
+// (closed too) or for a size no level may have (it stays, DialogError says why).
+static bool SizeAnswered(int32_t Answer, int32_t* Width, int32_t* Height)
+{
+    if (Answer != 0) {
+        CloseDialog();
+        return false;
+    }
+    if (!SizeAsked(Width, Height))
+        return false;
+    CloseDialog();
+    return true;
+}
+
 static void NewAnswer(int32_t Answer)
 {
     int32_t w = 0, h = 0;
-    if (Answer != 0) {
-        CloseDialog();
+    if (!SizeAnswered(Answer, &w, &h))
         return;
-    }
-    if (!SizeAsked(&w, &h))
-        return;
-    CloseDialog();
     if (!NewDocument(w, h))
         ShowMessage(Tr("Out of memory"));
 }
@@ -293,13 +302,8 @@ static void DrawNew(void)
 static void ResizeAnswer(int32_t Answer)
 {
     int32_t w = 0, h = 0;
-    if (Answer != 0) {
-        CloseDialog();
+    if (!SizeAnswered(Answer, &w, &h))
         return;
-    }
-    if (!SizeAsked(&w, &h))
-        return;
-    CloseDialog();
     if (!ResizeLevel(Studio.Doc, w, h, ResizeKeep))
         ShowMessage(Tr("Out of memory"));
     KeepViewInside();
