@@ -18,14 +18,15 @@ const int32_t Brick = MapLegend[2].Colour;
 // space, filled from the left with brick, then undone (untimed), so the
 // history stays one step. Arg 1: walls in a comb from the top and the
 // bottom, so the fill winds through every other column a cell wide instead
-// of running whole rows: a note for every cell, the worst case.
+// of running whole rows: a note for every cell, the worst case. Side 2894:
+// the largest square level the reader accepts (2896 a side with its walls).
 void BM_FloodFill(benchmark::State& State)
 {
     const int32_t side = (int32_t)State.range(0);
     const bool comb = State.range(1) != 0;
     TEditorDocument doc = {};
     if (!NewLevel(doc, side + 2, side + 2)) {
-        State.SkipWithError("no memory for the level");
+        State.SkipWithError("a level of that size cannot be made (too large, or no memory)");
         return;
     }
     // Past the start, which stands at the left above the floor.
@@ -54,7 +55,7 @@ void BM_FloodFill(benchmark::State& State)
     State.counters["step_bytes"] = (double)stepBytes;
     FreeDocument(doc);
 }
-BENCHMARK(BM_FloodFill)->Args({1000, 0})->Args({1000, 1})->Args({4000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodFill)->Args({1000, 0})->Args({1000, 1})->Args({2894, 0})->Unit(benchmark::kMillisecond);
 
 // Undo and redo of that fill: the step's notes written back.
 void BM_UndoRedoFloodFill(benchmark::State& State)

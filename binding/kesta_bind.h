@@ -14,8 +14,9 @@
 // reason a start failed, then the recording's note (what the game plays),
 // then the choice of drawing path, then the focus-lost latch, the recorded
 // decision, holding all sound, the two master volumes, the fullscreen switch and
-// the pad's click, then the keyboard's places (scancodes) and names.
-enum { KE_ENTRY_COUNT = 220 };
+// the pad's click, then the keyboard's places (scancodes) and names, then the
+// window's close key.
+enum { KE_ENTRY_COUNT = 221 };
 // Bound after them: the four window-system exports (WS_*) the platform layer
 // stands on, installed in Plat_WindowSystem once all are there.
 constexpr int32_t WindowEntryCount = 4;

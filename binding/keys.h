@@ -4,28 +4,57 @@
 #pragma once
 
 enum {
+    KeyBackspace = 8,
+    KeyTab = 9,
     KeyEnter = 13,
+    // No key of a keyboard: what closing the window presses while the game
+    // asks first (KE_SetCloseKey).
+    KeyWindowClose = 14,
+    KeyShift = 16,
     KeyCtrl = 17,
     KeyAlt = 18,
     KeyPause = 19,
     KeyEscape = 27,
     KeySpace = 32,
+    KeyPageUp = 33,
+    KeyPageDown = 34,
+    KeyEnd = 35,
+    KeyHome = 36,
     KeyLeft = 37,
+    KeyUp = 38,
     KeyRight = 39,
+    KeyDown = 40,
     KeyDelete = 46,
     KeyDigit0 = 48,     // the digits 0 to 9 follow in order
     KeyA = 65,
+    KeyB = 66,
     KeyC = 67,
     KeyD = 68,
+    KeyE = 69,
+    KeyF = 70,
+    KeyG = 71,
+    KeyI = 73,
+    KeyL = 76,
     KeyM = 77,
+    KeyN = 78,
     KeyO = 79,
     KeyP = 80,
     KeyR = 82,
+    KeyS = 83,
+    KeyT = 84,
     KeyV = 86,
     KeyW = 87,
     KeyX = 88,
+    KeyY = 89,
+    KeyZ = 90,
     KeyF1 = 112,
     KeyF3 = 114,
+    KeyF5 = 116,
+    KeyF6 = 117,
+    KeyNumPlus = 107,
+    KeyNumMinus = 109,
+    KeyPlus = 187,      // = and +, left of Backspace
+    KeyMinus = 189,
 };
 
 // A gamepad's parts, as the engine reports them: keys of their own (the

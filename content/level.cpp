@@ -131,6 +131,18 @@ static uint8_t WallCode(int32_t Colour)
     return CodeWall;
 }
 
+TMapCell MapCellOfColour(int32_t Colour)
+{
+    int32_t variant = 0;
+    switch (MarkOfColour(Colour, variant)) {
+    case MarkAntidote: return CellOfCode(CodeAntidote);
+    case MarkWeapon: return CellOfCode(CodeWeapon + variant);
+    case MarkMagazine: return CellOfCode(CodeMagazine + variant);
+    case MarkWall: return CellOfCode(WallCode(Colour));
+    default: return CellOfCode(CodeFloor);
+    }
+}
+
 static void ForgetAsLoaded(void)
 {
     free(LoadedCodes);
@@ -330,10 +342,15 @@ bool LoadLevelFile(const char* Path)
     return ReadLevelFile(Path, image, &crc) && LoadLevelImage(image, Path);
 }
 
+void MapFilePath(const char* Name, char* Out, size_t Size)
+{
+    snprintf(Out, Size, "Data/Maps/%s.bmp", Name);
+}
+
 bool LoadLevel(const char* Name)
 {
     char path[160];
-    snprintf(path, sizeof path, "Data/Maps/%s.bmp", Name);
+    MapFilePath(Name, path, sizeof path);
     return LoadLevelFile(path);
 }
 

@@ -1,5 +1,6 @@
 // Level maps: the grid read from a level image, and the tile query.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
 #include "fpu.h"
@@ -56,6 +57,11 @@ inline WORLD_CONST TMapCell& MapCell(int32_t C, int32_t R)
 {
     return MapGrid[(int64_t)C * MapHeight + R];
 }
+
+// The cell the loader makes of a pixel of that colour, as a new game finds
+// it (a wall's full hit points, a box's clips); marks that leave their cell
+// open (the start, spawn places, lift stops) make an open cell.
+TMapCell MapCellOfColour(int32_t Colour);
 
 // The lifts the level marks. TLift.State: the cycle runs waiting -> closing ->
 // travelling -> opening -> waiting; the tick runs it, the drawing shows it.
@@ -124,6 +130,8 @@ extern int32_t LevelStartX, LevelStartY;
 // in LevelError ("path: reason"), when the image is missing or damaged, or
 // marks more lifts or spawn places than the game takes.
 bool LoadLevel(const char* Name);
+// That file's path, from the game's folder.
+void MapFilePath(const char* Name, char* Out, size_t Size);
 // The same for a level picture file anywhere, read once.
 bool LoadLevelFile(const char* Path);
 // The same for a picture already read (a player's own, --level): Name names

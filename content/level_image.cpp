@@ -527,10 +527,19 @@ static const char* ReadWhole(FILE* File, uint8_t*& Bytes, size_t& Size)
     return OutOfMemory;
 }
 
-bool ReadLevelFile(const char* Path, TLevelImage& Image, uint32_t* Crc)
+uint32_t LevelBytesCrc(const uint8_t* Bytes, size_t Size)
+{
+    return (uint32_t)crc32(crc32(0, nullptr, 0), Bytes, (uInt)Size);
+}
+
+bool ReadLevelFileKeeping(const char* Path, TLevelImage& Image, uint32_t* Crc, uint8_t** Bytes, size_t* Size)
 {
     Image = TLevelImage{};
     LevelError[0] = 0;
+    if (Bytes != nullptr) {
+        *Bytes = nullptr;
+        *Size = 0;
+    }
     // Short enough that the reason always fits LevelError.
     if (strlen(Path) >= LevelErrorSize - 256)
         return RefuseLevel(TrUtf8("the level"), N_("its path is too long"));
@@ -545,11 +554,21 @@ bool ReadLevelFile(const char* Path, TLevelImage& Image, uint32_t* Crc)
         free(bytes);
         return RefuseLevel(Path, why);
     }
-    *Crc = (uint32_t)crc32(crc32(0, nullptr, 0), bytes, (uInt)size);
+    *Crc = LevelBytesCrc(bytes, size);
     const bool read = ReadLevelImage(bytes, size, Path, Image);
-    free(bytes);
+    if (read && Bytes != nullptr) {
+        *Bytes = bytes;
+        *Size = size;
+    } else {
+        free(bytes);
+    }
     GiveBackMemory();
     return read;
+}
+
+bool ReadLevelFile(const char* Path, TLevelImage& Image, uint32_t* Crc)
+{
+    return ReadLevelFileKeeping(Path, Image, Crc, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------- writing

@@ -54,6 +54,11 @@ bool ReadLevelImage(const uint8_t* Bytes, size_t Size, const char* Name, TLevelI
 // and the CRC-32 of its bytes (zlib's, naming the level in a recording) into
 // Crc. False as ReadLevelImage, with "file not found" and the like.
 bool ReadLevelFile(const char* Path, TLevelImage& Image, uint32_t* Crc);
+// The same, handing back the file's bytes as well (the caller frees *Bytes;
+// nullptr when the file was refused), to keep a copy of them.
+bool ReadLevelFileKeeping(const char* Path, TLevelImage& Image, uint32_t* Crc, uint8_t** Bytes, size_t* Size);
+// The CRC-32 a level's bytes are known by.
+uint32_t LevelBytesCrc(const uint8_t* Bytes, size_t Size);
 
 // The bytes of a picture file of Image, by Name's ending: ".png" a PNG (8-bit
 // RGB), ".bmp" a 24-bit BMP (bottom-up, as the data generator writes it).

@@ -118,5 +118,12 @@ bool CanRedo(const TEditorDocument& Doc);
 // The picture as it is now is the one saved: Changed is false, and becomes
 // false again whenever undo or redo comes back to this state.
 void MarkSaved(TEditorDocument& Doc);
+// No state of the picture is the one saved (a level brought back from an
+// autosave): Changed stays true whatever undo and redo do.
+void MarkNeverSaved(TEditorDocument& Doc);
+// A number for the picture as it is now: the same whenever undo or redo
+// comes back to this state, another after any other edit. A pencil drag
+// under way counts once it ends.
+int64_t DocumentState(const TEditorDocument& Doc);
 // Bytes the history holds besides the document's fixed record.
 int64_t HistoryBytes(const TEditorDocument& Doc);

@@ -128,6 +128,11 @@ static int64_t StateSerial(const TEditHistory& History)
     return History.Steps[(History.First + History.Applied - 1) % EditorUndoDepth].Serial;
 }
 
+int64_t DocumentState(const TEditorDocument& Doc)
+{
+    return StateSerial(Doc.History);
+}
+
 static void UpdateChanged(TEditorDocument& Doc)
 {
     const TEditHistory& h = Doc.History;
@@ -271,6 +276,12 @@ void MarkSaved(TEditorDocument& Doc)
     EndEdit(Doc);
     Doc.History.SavedSerial = StateSerial(Doc.History);
     Doc.Changed = false;
+}
+
+void MarkNeverSaved(TEditorDocument& Doc)
+{
+    Doc.History.SavedSerial = -1;
+    Doc.Changed = true;
 }
 
 int64_t HistoryBytes(const TEditorDocument& Doc)

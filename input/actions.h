@@ -26,6 +26,7 @@ enum TAction {
     ActionDifficulty4,
     ActionControls,     // the controls page, from every screen
     ActionGoOn,         // the intro's other ways on: Space, a click, a pad's A
+    ActionEditor,       // on the difficulty choice: the level editor
     ActionCount
 };
 
@@ -65,8 +66,9 @@ struct TBindings {
 // The bindings in force, and the game's own.
 extern TBindings Bindings;
 extern const TBindings DefaultBindings;
-// The table the game had before players could bind keys, F1 and the intro's
-// other keys: recordings that keep no bindings of their own were played with it.
+// The table the game had before players could bind keys (no F1, no intro's
+// other keys, no level editor): recordings that keep no bindings of their own
+// were played with it.
 extern const TBindings FirstBindings;
 
 enum { MouseButtons = 3 };

@@ -42,6 +42,8 @@ constexpr TBindings GameBindings = {{
     /* Difficulty4 */ {Key(KeyDigit0 + 4), Key(KeyPadY)},
     /* Controls */ {Key(KeyF1)},
     /* GoOn */ {Key(KeySpace), Button(MouseLeft), Key(KeyPadA)},
+    // Start is the pad's menu button.
+    /* Editor */ {Key(KeyE), Key(KeyPadStart)},
 }};
 
 static constexpr TBindings Without(TBindings Table, int32_t First, int32_t Last)
@@ -53,7 +55,7 @@ static constexpr TBindings Without(TBindings Table, int32_t First, int32_t Last)
 }
 
 const TBindings DefaultBindings = GameBindings;
-const TBindings FirstBindings = Without(GameBindings, ActionControls, ActionGoOn);
+const TBindings FirstBindings = Without(GameBindings, ActionControls, ActionEditor);
 TBindings Bindings = GameBindings;
 
 static const struct {
@@ -79,6 +81,7 @@ static const struct {
     {"difficulty_4", N_("Difficulty 4")},
     {"controls", N_("Controls")},
     {"go_on", N_("Skip the intro")},
+    {"editor", N_("Level editor")},
 };
 
 const char* ActionName(int32_t Action)

@@ -65,7 +65,7 @@ bool ProfilePath(TProfileFolder Folder, const char* Name, char* Out, size_t Size
 }
 
 // Makes every missing folder of Path (absolute).
-static bool MakeFolders(char* Path)
+bool MakeFolders(char* Path)
 {
     for (char* p = Path + 1; *p != 0; p++) {
         if (*p != '/')
@@ -285,7 +285,7 @@ static bool WriteAll(int Fd, const char* Bytes, size_t Length)
 
 // The new bytes reach the disk before the name points at them, and the
 // name before the folder is done with.
-static int WriteAndRename(const char* Path, const char* Bytes, size_t Length)
+int WriteFileSafely(const char* Path, const char* Bytes, size_t Length)
 {
     char temporary[PATH_MAX + 16];
     snprintf(temporary, sizeof temporary, "%s.XXXXXX", Path);
@@ -328,7 +328,7 @@ bool WriteProfileFile(TProfileFile& File, const char* Bytes, size_t Length)
     if (ProfileReadOnly || File.Path[0] == 0 || !File.Writable)
         return false;
     MakeProfileFolder(File.Folder);
-    const int error = WriteAndRename(File.Path, Bytes, Length);
+    const int error = WriteFileSafely(File.Path, Bytes, Length);
     File.WriteError = error;
     if (error == 0)
         return true;

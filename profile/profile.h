@@ -29,6 +29,16 @@ bool ProfilePath(TProfileFolder Folder, const char* Name, char* Out, size_t Size
 // Makes Folder and every missing folder above it; false when it is not there after.
 bool MakeProfileFolder(TProfileFolder Folder);
 
+// Makes every missing folder of Path (absolute; changed while it works, and
+// put back); false when it is not a folder after.
+bool MakeFolders(char* Path);
+
+// Writes a whole file the safe way, through a temporary file in its folder
+// renamed into place once its bytes are on the disk: Path holds the old
+// bytes or the new ones, never a mix. Answers 0, or the errno of what failed
+// (the old file is then as it was).
+int WriteFileSafely(const char* Path, const char* Bytes, size_t Length);
+
 // Takes the folder's advisory lock, which every copy of the game holds while
 // it reads and writes the files there that two copies share (the best runs,
 // the recordings). Waits for another copy's lock at most LockWaitMs, then goes

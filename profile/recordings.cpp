@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "levels.h"
 #include "profile.h"
 #include "scores.h"
 
@@ -162,6 +163,31 @@ static bool ReadKeptRuns(TScoreTable& Table)
     }
 }
 
+// When the recording Name began: the local time of its name.
+static time_t BeganAt(const char* Name)
+{
+    struct tm local = {};
+    if (sscanf(Name, "%4d-%2d-%2d_%2d-%2d-%2d", &local.tm_year, &local.tm_mon, &local.tm_mday, &local.tm_hour,
+               &local.tm_min, &local.tm_sec) != 6)
+        return 0;
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    local.tm_isdst = -1;
+    return mktime(&local);
+}
+
+// A day's leeway for clocks put back and summer time.
+enum { KeptLevelLeeway = 24 * 60 * 60 };
+
+// The levels kept for replays that no recording kept now can need: those
+// last used before the oldest of them began.
+static void PruneLevelsOlderThan(const char* Oldest)
+{
+    const time_t began = BeganAt(Oldest);
+    if (began > KeptLevelLeeway)
+        PruneKeptLevels(began - KeptLevelLeeway);
+}
+
 // The pruning itself, the folder's lock held.
 static int32_t Prune(const char* Folder)
 {
@@ -177,11 +203,19 @@ static int32_t Prune(const char* Folder)
             snprintf(Seen[count++].Name, sizeof Seen[0].Name, "%s", e->d_name);
     closedir(dir);
     qsort(Seen, (size_t)count, sizeof Seen[0], LaterFirst);
-    int32_t gone = 0;
+    int32_t gone = 0, oldest = -1;
     char path[PATH_MAX];
-    for (int32_t i = KeptRecordings; i < count; i++)
-        if (!RunsNameRecording(kept, Seen[i].Name) && Join(Folder, Seen[i].Name, path) && DeleteUnlessWritten(path))
+    for (int32_t i = count - 1; i >= 0; i--) {
+        const bool goes = i >= KeptRecordings && !RunsNameRecording(kept, Seen[i].Name) &&
+                          Join(Folder, Seen[i].Name, path) && DeleteUnlessWritten(path);
+        if (goes)
             gone++;
+        else if (oldest < 0)
+            oldest = i;
+    }
+    // Only when every recording was seen: one not seen may be older still.
+    if (oldest >= 0 && count < MostSeen)
+        PruneLevelsOlderThan(Seen[oldest].Name);
     return gone;
 }
 

@@ -6,6 +6,7 @@
 #include "kesta_bind.h"
 #include "player.h"
 #include "screen.h"
+#include "u_const.h"
 #include "weapons.h"
 #include "world.h"
 
@@ -182,4 +183,35 @@ void DrawPlayerFigure(bool FacingRight, float X, float Y)
     DrawAimingMark();
     DrawNearArm(rig, f, anchor, true);
     DrawMuzzleFlash(f, anchor);
+}
+
+// ------------------------------------------------------------ standing, for markers
+
+// A part at Scale times its size, centred on At.
+static void DrawScaledPart(PTexture Texture, TPoint2 At, int32_t Angle, float Scale, int32_t Alpha)
+{
+    const long double w = (Texture ? Texture->Width : 0) * (long double)Scale;
+    const long double h = (Texture ? Texture->Height : 0) * (long double)Scale;
+    SSprite_Draw(Texture, (float)(At.X - w / 2), (float)(At.Y - h / 2), (float)w, (float)h, Alpha, (float)Angle, FX_BLEND);
+}
+
+void DrawStandingFigure(bool Zombie, long double FeetX, long double FeetY, float Scale, int32_t Alpha)
+{
+    const TZombieClass& z = ZombieClasses[0];
+    const TRig rig = Zombie ? TRig{z.HeadTex, z.BodyTex, z.FootTex, z.HandTex, z.LegTex, z.PalmTex, 0, 0, 0, 0, 0, 0, 0, 0}
+                            : TRig{TexPlayerHead, TexPlayerBody, TexPlayerFoot, TexPlayerHand, TexPlayerLeg,
+                                   TexPlayerPalm, 0, 0, 0, 0, 0, 0, 0, 0};
+    // Legs and arms hang straight down; a zombie holds its arms out.
+    const int32_t legs = 90, arms = Zombie ? 0 : 90;
+    const long double s = Scale;
+    const TPoint2 anchor = {FeetX, FeetY - TilesToPixels(FigureAnchor) * s};
+    const TPoint2 hip = {anchor.X, anchor.Y + 6 * s}, shoulder = {anchor.X, anchor.Y - ShoulderPixels * s};
+    const TPoint2 foot = {hip.X + LimbPixels * s * M_Cos(legs), hip.Y + LimbPixels * s * M_Sin(legs)};
+    const TPoint2 palm = {shoulder.X + LimbPixels * s * M_Cos(arms), shoulder.Y + LimbPixels * s * M_Sin(arms)};
+    DrawScaledPart(rig.Head, {anchor.X, anchor.Y - HeadPixels * s}, 0, Scale, Alpha);
+    DrawScaledPart(rig.Leg, hip, legs, Scale, Alpha);
+    DrawScaledPart(rig.Foot, foot, legs, Scale, Alpha);
+    DrawScaledPart(rig.Body, anchor, 0, Scale, Alpha);
+    DrawScaledPart(rig.Hand, shoulder, arms, Scale, Alpha);
+    DrawScaledPart(rig.Palm, palm, arms, Scale, Alpha);
 }

@@ -11,3 +11,8 @@ void DrawZombieFigure(int32_t Index, int32_t Class, bool FacingRight, float X, f
 // A texture at its natural size centred on (CX, CY) in screen pixels, turned
 // about its centre.
 void DrawCentred(PTexture Texture, long double CX, long double CY, int32_t Alpha, float Angle, int32_t FX);
+
+// A figure standing still, as a marker (the level editor's start and spawn
+// places): the player, or a zombie of the first class, Scale times its
+// size, its feet at (FeetX, FeetY) in screen pixels.
+void DrawStandingFigure(bool Zombie, long double FeetX, long double FeetY, float Scale, int32_t Alpha);

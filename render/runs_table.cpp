@@ -51,6 +51,17 @@ static void SetTypingLayout(bool Russian)
     Key_LoadLayout(Russian ? "00000419" : "00000409");
 }
 
+void UseNameLayout(void)
+{
+    SetTypingLayout(TypesRussian());
+}
+
+void KeepNameLayout(const TMyEdit& Field)
+{
+    if (GUI_ActiveEdit == &Field && GUI_RussianLayout != TypesRussian())
+        Settings.Keyboard = GUI_RussianLayout ? LanguageRussian : LanguageEnglish;
+}
+
 void OfferName(void)
 {
     NameField = TMyEdit{};
@@ -58,15 +69,7 @@ void OfferName(void)
     NameField.Y = NameFieldY;
     NameField.Width = NameFieldWidth;
     GUI_EditActivate(NameField);
-    SetTypingLayout(TypesRussian());
-}
-
-// The field's RU/EN button chooses the layout for the names to come too.
-static void KeepTypingLayout(void)
-{
-    if (GUI_ActiveEdit != &NameField || GUI_RussianLayout == TypesRussian())
-        return;
-    Settings.Keyboard = GUI_RussianLayout ? LanguageRussian : LanguageEnglish;
+    UseNameLayout();
 }
 
 void LetNameFieldGo(void)
@@ -93,7 +96,7 @@ static void KeepNameShort(void)
 void DrawNameEntry(void)
 {
     KeepNameShort();
-    KeepTypingLayout();
+    KeepNameLayout(NameField);
     char ask[128];
     // A run of no points makes a table with room in it, but is no record.
     if (Stats.RunScore > 0)

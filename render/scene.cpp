@@ -7,6 +7,7 @@
 
 #include "actions.h"
 #include "assets.h"
+#include "cells.h"
 #include "controls.h"
 #include "figures.h"
 #include "fpu.h"
@@ -62,46 +63,6 @@ static void DrawLightningFlash(void)
     Pr2D_Rect(0, 0, ScreenWidth, ScreenHeight, FlashColour, Round(255.0L * LightningTimer / FlashLength), 1);
 }
 
-// A wall fades towards alpha 75 as bullets wear its hit points down; its
-// sprite overlaps the cells around it evenly.
-static void DrawWall(const TMapCell& Cell, long double TX, long double TY)
-{
-    const int32_t alpha = 75 + Round(180.0L * Cell.Value / MapLegend[Cell.Variant].HitPoints);
-    const int32_t overlap = (WallFramePixels - TilePixels) / 2;
-    ASprite_Draw(TexWorld, (float)(TX - overlap), (float)(TY - overlap), WallFramePixels, WallFramePixels,
-                 Cell.Variant, alpha, 0, 1);
-}
-
-// The clips left in the box, one tile above it.
-static void DrawMagazine(const TMapCell& Cell, long double TX, long double TY)
-{
-    char count[16];
-    snprintf(count, sizeof count, "%d", Cell.Value);
-    GUI_DrawText(count, false, (float)TX, (float)(TY - TilePixels), 255);
-    ASprite_Draw(TexMagazine, (float)TX, (float)TY, MagazineFramePixels, MagazineFramePixels, Cell.Variant + 1, 255,
-                 0, 1);
-}
-
-static void DrawTile(const TMapCell& Cell, long double TX, long double TY)
-{
-    switch (Cell.Kind) {
-    case TileWall:
-        DrawWall(Cell, TX, TY);
-        break;
-    case TileMagazine:
-        DrawMagazine(Cell, TX, TY);
-        break;
-    case TileWeapon:
-        DrawCentred(Weapons[Cell.Variant].Tex, TX + TilePixels / 2, TY + TilePixels / 2, 255, -60, 1);
-        break;
-    case TileAntidote:
-        DrawCentred(TexAntidote, TX + TilePixels / 2, TY + TilePixels / 2, 255, 0, 1);
-        break;
-    default:
-        break;
-    }
-}
-
 // Only the cells around the player, whatever the map's size; rows top down,
 // so a lower wall's overlap covers the one above.
 static void DrawTiles(void)
@@ -113,7 +74,7 @@ static void DrawTiles(void)
     const int64_t r1 = std::min<int64_t>(MapHeight - 1, pr + WindowHalfRows);
     for (int64_t r = r0; r <= r1; r++)
         for (int64_t c = c0; c <= c1; c++)
-            DrawTile(MapCell((int32_t)c, (int32_t)r), ScreenX(c), ScreenY(r));
+            DrawMapCell(MapCell((int32_t)c, (int32_t)r), ScreenX(c), ScreenY(r), 1);
 }
 
 // Hides whatever was drawn outside the map: with the player at the screen's
@@ -152,8 +113,8 @@ static void DrawLiftShafts(void)
     for (int32_t i = 0; i < LiftCount; i++) {
         const TLift& l = Lifts[i];
         const float x = (float)LiftLeft(l);
-        STile_Draw(TexLiftTunnel, x, (float)ScreenY(l.Y - l.Height + 1), 80, TilePixels, 1, l.Height, 255, 1);
-        SSprite_Draw(TexLift, x, (float)CabinTop(l), 80, 96, 255, 0, 1);
+        DrawLiftShaft(x, ScreenY(l.Y - l.Height + 1), l.Height, 1);
+        DrawLiftCab(x, CabinTop(l), 1);
     }
 }
 
@@ -165,10 +126,10 @@ static void DrawLiftDoors(void)
         const float x = (float)LiftLeft(l), y = (float)CabinTop(l);
         if (l.State == LiftOpening || l.State == LiftClosing) {
             const int32_t w = Round(40.0L * l.Doors);
-            SSprite_Draw(TexLiftDoor, x, y, (float)w, 96, 255, 0, 1);
-            SSprite_Draw(TexLiftDoor, x + 80 - w, y, (float)w, 96, 255, 0, 1);
+            SSprite_Draw(TexLiftDoor, x, y, (float)w, LiftCabPixels, 255, 0, 1);
+            SSprite_Draw(TexLiftDoor, x + LiftShaftPixels - w, y, (float)w, LiftCabPixels, 255, 0, 1);
         } else if (l.State == LiftTravelling) {
-            STile_Draw(TexLiftDoor, x, y, 40, 96, 2, 1, 255, 1);
+            STile_Draw(TexLiftDoor, x, y, LiftShaftPixels / 2, LiftCabPixels, 2, 1, 255, 1);
         }
         if (PlayerNearLiftStop(l))
             DrawLiftPrompt(l);

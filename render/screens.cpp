@@ -30,7 +30,6 @@ enum {
     PauseDim = 150,         // alpha of the black laid over the frozen frame
 };
 static constexpr float PauseWordScale = 1.6f;
-static constexpr float HintScale = 0.5f;   // the game font small, where its O is no zero
 
 void DrawCentredText(const char* Text, float Y, float Scale, int32_t Colour)
 {

@@ -12,6 +12,8 @@ void DrawOptions(void);     // options.cpp
 // The game font's texts: white titles, yellow prompts, centred across the screen.
 enum { TitleColour = 0xFFFFFF, PromptColour = 0x51F0FF };
 constexpr float TitleScale = 0.8f;
+// The game font small, for hints (where its O is no zero).
+constexpr float HintScale = 0.5f;
 // Text in the game font, its centre on the screen's middle, its top at Y.
 void DrawCentredText(const char* Text, float Y, float Scale, int32_t Colour);
 // The title line of a screen: white, at y 150.
@@ -36,6 +38,12 @@ void OfferName(void);           // the field takes the keyboard, the last name o
 void DrawNameEntry(void);
 // Once the run has its name (or a new game began), the field lets go of the keyboard.
 void LetNameFieldGo(void);
+// Names (of runs, of levels) are typed in the layout the player chose on a
+// name field's RU/EN button, else in the language's: set it as a field
+// takes the keyboard, and keep the player's choice made on Field.
+void UseNameLayout(void);
+struct TMyEdit;
+void KeepNameLayout(const TMyEdit& Field);
 void DrawBestRuns(int32_t Difficulty, int32_t Marked);
 // The best run of a difficulty beside its row of the choice, if there is one.
 void DrawBestBeside(int32_t Difficulty, float X, float Y);

@@ -11,6 +11,7 @@
 #include "kesta_bind.h"
 #include "player.h"
 #include "scoring.h"
+#include "test_play.h"
 #include "weapons.h"
 #include "world.h"
 #include "zombies.h"
@@ -124,6 +125,19 @@ static void QuitOrFileFirst(void)
         KE_Quit();
 }
 
+// Escape: a test game goes back to the editor; running play is held first,
+// so one key never throws a run away; otherwise the program ends, a run that
+// ended in this very tick filed first.
+static void QuitAsked(void)
+{
+    if (TestPlaying())
+        LeaveTestPlay();
+    else if (GameState == StatePlay && !Paused)
+        HoldPlay(true);
+    else
+        QuitOrFileFirst();
+}
+
 // What the tick does on each screen.
 static void RunScreen(void)
 {
@@ -159,12 +173,6 @@ void GameTick(void)
         RunScreen();
     PrevFireButton = Input.Held[ActionFire];
     PrevLiftButton = Input.Held[ActionCallLift];
-    // Quitting running play holds it first, so one key never throws a run
-    // away; a run that ended in this very tick is filed first.
-    if (Input.Pressed[ActionQuit]) {
-        if (GameState == StatePlay && !Paused)
-            HoldPlay(true);
-        else
-            QuitOrFileFirst();
-    }
+    if (Input.Pressed[ActionQuit])
+        QuitAsked();
 }

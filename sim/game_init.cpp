@@ -8,14 +8,13 @@
 #include "level.h"
 #include "platform.h"
 #include "profile.h"
+#include "test_play.h"
 #include "u_const.h"
 #include "world.h"
 
 bool GameInitFailed = false;
 char ChosenLevel[ChosenLevelSize] = "";
 TLevelImage ChosenLevelImage = {};
-
-static const char* const FirstLevel = "First";
 
 static void EnterLevel(void)
 {
@@ -55,7 +54,7 @@ static void GivePistol(void)
 // program with a failure code instead of playing in a void.
 static void StartFirstLevel(void)
 {
-    const bool started = ChosenLevel[0] != 0 ? StartLevelImage(ChosenLevelImage, ChosenLevel) : StartLevel(FirstLevel);
+    const bool started = ChosenLevel[0] != 0 ? StartLevelImage(ChosenLevelImage, ChosenLevel) : StartLevel(ShippedLevelName);
     if (started)
         return;
     MessageBoxA(0, LevelError, "Error", MB_OK | MB_ICONERROR);
@@ -97,6 +96,7 @@ void ResetSim(void)
     ResetRuns();
     ResetControlsPage();
     ResetProfile();
+    ResetTestPlay();
     GameInitFailed = false;
     ChosenLevel[0] = 0;
     FreeLevelImage(ChosenLevelImage);

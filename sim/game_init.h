@@ -23,6 +23,9 @@ void NewGame(void);
 // asked the engine to quit, and the program ends with a failure code.
 extern bool GameInitFailed;
 
+// The level the game comes with, by its name in Data/Maps/.
+constexpr const char* ShippedLevelName = "First";
+
 // Loads "Data/Maps/" + Name + ".bmp" and puts the player at its start (where
 // he stands when it marks none), on the first level with that level's health. False (LevelError says why) when the
 // level cannot be read; the player is then left as he was.

@@ -9,6 +9,7 @@
 #include "items.h"
 #include "kesta_bind.h"
 #include "screen.h"
+#include "test_play.h"
 #include "u_const.h"
 #include "world.h"
 
@@ -16,7 +17,7 @@
 static TActionSet ScreenListens(int32_t State)
 {
     switch (State) {
-    case StateChoice: return ActionBit(ActionOptions);
+    case StateChoice: return ActionBit(ActionOptions) | ActionBit(ActionEditor);
     case StatePlay: return ActionBit(ActionMedkit);
     case StateGameOver:
     case StateOptions: return ActionBit(ActionConfirm);
@@ -61,8 +62,8 @@ void ScreenFrameBegin(void)
         CountFirstKeys();
     }
     // The statistics screen's first frame files the run, since that writes
-    // the table and the tick must not.
-    if (GameState == StateGameOver && !RunFiled)
+    // the table and the tick must not. A test game's run is filed nowhere.
+    if (GameState == StateGameOver && !RunFiled && !TestPlaying())
         FileRun();
 }
 
@@ -92,7 +93,9 @@ static void LeaveGameOver(void)
 {
     if (!Input.Pressed[ActionConfirm] || GameOverTicks < GameOverWait)
         return;
-    if (NamingRun)
+    if (TestPlaying())
+        LeaveTestPlay();
+    else if (NamingRun)
         NameRun(Input.Text);
     else
         NewGame();

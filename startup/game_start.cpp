@@ -5,6 +5,7 @@
 #include "game_init.h"
 #include "gui.h"
 #include "platform.h"
+#include "studio.h"
 
 void GameInit(void)
 {
@@ -12,16 +13,18 @@ void GameInit(void)
     GUI_Init("Data/Gui");
     InputStart();
     StartWorld();
+    StudioStart();
 }
 
 void ProgramTick(void)
 {
-    GameTick();
+    StudioTick();
     GUI_Input();
 }
 
 void ResetGame(void)
 {
+    ResetStudio();
     ResetSim();
     GUI_Reset();
     ResetInput();

@@ -44,6 +44,17 @@ std::string FormatRecordingNote(const TRecordingNote& Note)
     out += "name " + Note.Name + "\n";
     if (!Note.Day.empty())
         out += "day " + Note.Day + "\n";
+    if (Note.Edit)
+        out += Note.EditPath.empty() ? "edit\n" : "edit " + Escaped(Note.EditPath) + "\n";
+    if (Note.Autosave)
+        out += Note.AutosaveSavedAs.empty() ? "autosave\n" : "autosave " + Escaped(Note.AutosaveSavedAs) + "\n";
+    for (size_t at = 0; at < Note.Listed.size();) {
+        size_t end = Note.Listed.find('\n', at);
+        if (end == std::string::npos)
+            end = Note.Listed.size();
+        out += "listed " + Escaped(Note.Listed.substr(at, end - at)) + "\n";
+        at = end + 1;
+    }
     for (const std::string& binding : Note.Bindings)
         out += "bind " + binding + "\n";
     if (Note.HasRuns)
@@ -94,6 +105,19 @@ bool ParseRecordingNote(const char* Text, TRecordingNote& Out)
             if (!Out.Day.empty() || line.size() != 14)
                 return false;
             Out.Day = line.substr(4);
+        } else if (line == "edit" || line.rfind("edit ", 0) == 0) {
+            if (Out.Edit || (line.size() > 4 && !Unescaped(line.substr(5), Out.EditPath)))
+                return false;
+            Out.Edit = true;
+        } else if (line == "autosave" || line.rfind("autosave ", 0) == 0) {
+            if (Out.Autosave || (line.size() > 8 && !Unescaped(line.substr(9), Out.AutosaveSavedAs)))
+                return false;
+            Out.Autosave = true;
+        } else if (line.rfind("listed ", 0) == 0) {
+            std::string file;
+            if (!Unescaped(line.substr(7), file) || file.empty() || file.find('\n') != std::string::npos)
+                return false;
+            Out.Listed += file + "\n";
         } else if (line.rfind("bind ", 0) == 0) {
             Out.Bindings.push_back(line.substr(5));
         } else if (line.rfind("name ", 0) == 0) {

@@ -7,6 +7,11 @@
 //   level 0badf00d /home/someone/levels/mine.bmp   (a player's level: CRC-32, path)
 //   name Игрок
 //   day 2026-12-17                                 (the day it was played)
+//   edit /home/someone/levels/new.bmp              (it began in the level editor, on that
+//                                                   file; "edit" alone: on a new level)
+//   autosave /home/someone/.../levels/mine.bmp     (an autosave was there, of a level saved
+//                                                   there; "autosave" alone: never saved)
+//   listed mine.bmp                                (each level of the levels folder, in order)
 //   bind jump key:26 pad:a pad:lt                  (each action's bindings)
 //   runs                                           (the rest: a scores file's text)
 //   nightshaft-scores 2
@@ -31,6 +36,11 @@ struct TRecordingNote {
     std::string Day;            // YYYY-MM-DD, or empty
     bool HasRuns = false;
     std::string Runs;
+    bool Edit = false;
+    std::string EditPath;
+    bool Autosave = false;
+    std::string AutosaveSavedAs;
+    std::string Listed;         // file names, each ended by "\n"
     std::vector<std::string> Bindings;  // "<action> <bindings>", as the bind lines hold them
 };
 

@@ -37,6 +37,9 @@
 #include "scores.h"
 #include "settings.h"
 #include "screen.h"
+#include "level_choice.h"
+#include "levels.h"
+#include "studio.h"
 #include "world_hash.h"
 
 enum {
@@ -44,7 +47,9 @@ enum {
 };
 
 static const char* const Usage = N_(
-    "usage: nightshaft [--level FILE] [--record FILE | --play FILE]\n"
+    "usage: nightshaft [--edit [FILE] | --level FILE] [--record FILE | --play FILE]\n"
+    "  --edit [FILE]  start in the level editor, on FILE (a picture that is not there yet\n"
+    "                 is a new level saved there); without FILE on a new level\n"
     "  --level FILE   play your own level: a picture (PNG, BMP or TGA) painted in the\n"
     "                 shipped level's colours (docs/levels.md, installed with the game's\n"
     "                 documentation)\n"
@@ -53,7 +58,8 @@ static const char* const Usage = N_(
     "                 as last.demo)\n"
     "  --play FILE    watch a recorded game: Space pauses, the right arrow plays 4x faster\n"
     "                 and back, Escape ends the replay (a game on your own level finds the\n"
-    "                 level where it was; --level names it when it has moved)\n"
+    "                 level where it was, or the copy the game kept of it; --level names\n"
+    "                 it when it has moved)\n"
     "  --help         show this and quit\n"
     "  --version      show the version and quit\n");
 
@@ -66,12 +72,21 @@ static const char* const KeysHelp = N_(
     "medkit, P holds play, Escape holds it too and quits when play is held; F1 on\n"
     "every screen shows every key, mouse and pad button, and binds them anew\n");
 
+// The level editor, after the keys on --help.
+static const char* const EditorHelp = N_(
+    "\n"
+    "levels: E on the difficulty choice opens the level editor (F1 there lists its\n"
+    "keys, F5 tries the level); your levels are kept in\n"
+    "$XDG_DATA_HOME/nightshaft/levels/ and listed on the difficulty choice\n");
+
 // What the command line asks for.
 enum TCommand { CommandPlay, CommandHelp, CommandVersion, CommandBad };
 
 static char RecordPath[PATH_MAX];
 static char PlayPath[PATH_MAX];
 static char LevelPath[PATH_MAX];
+static bool EditAsked = false;
+static char EditPath[PATH_MAX];
 static uint32_t LevelCrc = 0;
 static uint32_t GameSeed = 0;
 static FILE* HashLog = nullptr;   // NIGHTSHAFT_HASH_LOG: the world hash after every tick, for tests
@@ -79,6 +94,7 @@ static int32_t TickCount = 0;
 
 void GameQuit(void)
 {
+    StudioQuit();
 }
 
 static uint32_t ChosenSeed(void)
@@ -122,7 +138,8 @@ static char* FileOption(const char* Name)
     return nullptr;
 }
 
-// --help and --version answer at once, whatever else is there.
+// --help and --version answer at once, whatever else is there. --edit's
+// file may be left out: the next word is its file unless it is an option.
 static TCommand ParseCommandLine(int Argc, char** Argv)
 {
     for (int i = 1; i < Argc; i++) {
@@ -132,12 +149,22 @@ static TCommand ParseCommandLine(int Argc, char** Argv)
             return CommandVersion;
     }
     for (int i = 1; i < Argc; i++) {
+        if (strcmp(Argv[i], "--edit") == 0) {
+            if (EditAsked)
+                return CommandBad;
+            EditAsked = true;
+            if (i + 1 < Argc && strncmp(Argv[i + 1], "--", 2) != 0 && (Argv[i + 1][0] == 0 || !Absolute(Argv[++i], EditPath)))
+                return CommandBad;
+            continue;
+        }
         char* out = FileOption(Argv[i]);
         if (out == nullptr || i + 1 >= Argc || Argv[i + 1][0] == 0)
             return CommandBad;
         if (out[0] != 0 || !Absolute(Argv[++i], out))
             return CommandBad;
     }
+    if (EditAsked && (PlayPath[0] != 0 || LevelPath[0] != 0))
+        return CommandBad;
     return RecordPath[0] == 0 || PlayPath[0] == 0 ? CommandPlay : CommandBad;
 }
 
@@ -160,8 +187,14 @@ static std::string Said(const char* Format, ...)
 static bool CheckLevel(const char* Path)
 {
     FreeLevelImage(ChosenLevelImage);
-    if (!ReadLevelFile(Path, ChosenLevelImage, &LevelCrc))
+    uint8_t* bytes = nullptr;
+    size_t size = 0;
+    if (!ReadLevelFileKeeping(Path, ChosenLevelImage, &LevelCrc, &bytes, &size))
         return false;
+    // Kept under its CRC, so that this game's recording finds it whatever
+    // becomes of the file (a replay keeps nothing).
+    KeepLevelCopy(LevelCrc, Path, bytes, size);
+    free(bytes);
     static TLevelProblems problems;
     CheckLevelImage(ChosenLevelImage, problems);
     std::string errors;
@@ -180,6 +213,19 @@ static bool CheckLevel(const char* Path)
         fprintf(stderr, "nightshaft: %s\n",
                 Said(N_("warning: the level %s: %d more warnings"), Path, problems.Warnings - problems.Count).c_str());
     return true;
+}
+
+// The level a replay names, when its file is gone or changed: the copy kept
+// of its bytes, in the picture CheckLevel reads (the level keeps its name).
+static bool TakeKeptLevel(uint32_t Crc)
+{
+    char kept[PATH_MAX];
+    if (CheckLevel(LevelPath) && LevelCrc == Crc)
+        return true;
+    if (FindKeptLevel(Crc, kept, sizeof kept) && CheckLevel(kept) && LevelCrc == Crc)
+        return true;
+    // The file's own answer, for the message.
+    return CheckLevel(LevelPath);
 }
 
 // A recording keeps the bindings its game was played with, so that it
@@ -213,8 +259,9 @@ static bool TakeRecordedBindings(const TRecordingNote& Note)
 }
 
 // A replay plays the level its recording was played on: the shipped one, or
-// a player's, found where it was or where --level says, and only when its
-// bytes are the recorded ones. Otherwise the box says why.
+// a player's, found where it was, where --level says, or as its copy kept
+// for replays, and only when its bytes are the recorded ones. Otherwise the
+// box says why.
 static bool TakeRecordedLevel(const char* Text, TRecordingNote& Note)
 {
     std::string why;
@@ -227,9 +274,10 @@ static bool TakeRecordedLevel(const char* Text, TRecordingNote& Note)
                    PlayPath);
     } else {
         const char* recorded = Note.LevelPath.c_str();
-        if (LevelPath[0] == 0 && (size_t)snprintf(LevelPath, sizeof LevelPath, "%s", recorded) >= sizeof LevelPath)
+        const bool named = LevelPath[0] != 0;
+        if (!named && (size_t)snprintf(LevelPath, sizeof LevelPath, "%s", recorded) >= sizeof LevelPath)
             LevelPath[0] = 0;
-        if (!CheckLevel(LevelPath))
+        if (named ? !CheckLevel(LevelPath) : !TakeKeptLevel(Note.LevelCrc))
             why = Said(N_("The recording '%s' was played on the level '%s', which cannot be played here (%s).\n"
                           "Name where it is now with --level FILE."),
                        PlayPath, recorded, LevelError);
@@ -268,7 +316,7 @@ static void TakeRecordedRuns(const TRecordingNote& Note)
 
 // The note of this game's recording: its level, the name its runs go in
 // under, the bindings, and the level's best runs as they stand now.
-static std::string NoteOfThisGame(void)
+static std::string NoteOfThisGame(TStudioStart& Start)
 {
     TRecordingNote note;
     note.PlayerLevel = LevelPath[0] != 0;
@@ -293,7 +341,21 @@ static std::string NoteOfThisGame(void)
     const size_t length = FormatScores(level, runs, sizeof runs);
     note.HasRuns = length > 0;
     note.Runs.assign(runs, length);
-    return FormatRecordingNote(note);
+    note.Edit = Start.Edit;
+    note.EditPath = Start.EditPath;
+    note.Autosave = Start.Autosave;
+    note.AutosaveSavedAs = Start.AutosaveSavedAs;
+    note.Listed = Start.Listed;
+    // A note has room for so much: the levels listed last go, from the
+    // session too, which knows what its recording knows.
+    std::string text = FormatRecordingNote(note);
+    while (text.size() > KE_NOTE_CAPACITY && !note.Listed.empty()) {
+        const size_t last = note.Listed.rfind('\n', note.Listed.size() - 2);
+        note.Listed.resize(last == std::string::npos ? 0 : last + 1);
+        text = FormatRecordingNote(note);
+    }
+    Start.Listed = note.Listed;
+    return text;
 }
 
 // The game goes beside the best runs under a name of its own, which its runs
@@ -332,13 +394,24 @@ static bool ChooseSeed(void)
         if (!TakeRecordedLevel(KE_ReplayNote(), note))
             return false;
         TakeRecordedRuns(note);
+        TStudioStart start;
+        start.Edit = note.Edit;
+        start.EditPath = note.EditPath;
+        start.Autosave = note.Autosave;
+        start.AutosaveSavedAs = note.AutosaveSavedAs;
+        start.Listed = note.Listed;
+        UseStudioStart(start, true);
     } else {
         GameSeed = Plat_ClockSeed();
+        TStudioStart start;
+        ReadStudioStart(EditPath, EditAsked, start);
         if ((RecordPath[0] != 0 || DefaultRecordPath(RecordPath)) && KE_RecordStart(RecordPath, GameSeed))
-            KE_RecordNote(NoteOfThisGame().c_str());
+            KE_RecordNote(NoteOfThisGame(start).c_str());
+        UseStudioStart(start, false);
     }
     snprintf(ChosenLevel, sizeof ChosenLevel, "%s", LevelPath);
     SetRunLevel(LevelPath, LevelCrc);
+    SetStartLevel(LevelPath);
     Plat_RandomizeSeed = ChosenSeed;
     return true;
 }
@@ -376,7 +449,7 @@ int RunGame(void)
     Timer_Create(GameTimer64, 64, 4);
     Timer_Create(GameTimer1s, 1000, 4);
     KE_RegProcedure(KE_PROC_INIT, GameInit);
-    KE_RegProcedure(KE_PROC_DRAW, GameDraw);
+    KE_RegProcedure(KE_PROC_DRAW, StudioDraw);
     KE_RegProcedure(KE_PROC_QUIT, GameQuit);
     AskForGameScreen();
     KE_SetWndName(GameName);
@@ -402,6 +475,8 @@ int RunGame(void)
         return 1;
     }
     const char* replayError = KE_ReplayError();
+    if (replayError == nullptr)
+        replayError = StudioReplayTrouble();
     if (replayError != nullptr) {
         ShowError(replayError);
         return 1;
@@ -438,6 +513,7 @@ int GameMain(int Argc, char** Argv)
     case CommandHelp:
         fputs(TrUtf8(Usage), stdout);
         fputs(TrUtf8(KeysHelp), stdout);
+        fputs(TrUtf8(EditorHelp), stdout);
         return 0;
     case CommandVersion:
         printf("nightshaft %s\n", NIGHTSHAFT_VERSION);

@@ -23,6 +23,9 @@ struct TKERect {
 
 typedef void (*TKEProc)(void);
 
+// The most bytes a recording's note (KE_RecordNote) holds.
+enum { KE_NOTE_CAPACITY = 16384 };
+
 // KE_RegProcedure kinds.
 enum { KE_PROC_DRAW = 0, KE_PROC_INIT = 1, KE_PROC_QUIT = 2 };
 

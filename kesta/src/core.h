@@ -321,6 +321,9 @@ void K_ReleaseAll(void);                  // held keys, buttons and latches go
 // The window lost the keyboard: recorded, K_ReleaseAll, and KE_FocusLost
 // answers true once.
 void K_FocusLost(void);
+// The window is closed (loop.cpp): the close key KE_SetCloseKey named is
+// pressed and let go, or the loop ends when there is none.
+void K_CloseWindow(void);
 // Called after every drawn frame: unread latches older than the life expire.
 void K_InputFrameDrawn(int64_t NowUs);
 // A call of the program (a timer's index, or K_DEMO_FRAME) begins and ends:

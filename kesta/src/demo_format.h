@@ -42,7 +42,7 @@ enum : int64_t {
     K_DEMO_OLDEST_VERSION = 1,
     K_DEMO_TAPS_VERSION = 3,      // the first with taps and latches in order
     K_DEMO_FIXED_HEADER = 24,     // bytes before the timer periods
-    K_DEMO_MAX_NOTE = 16384,      // bytes of the program's note
+    K_DEMO_MAX_NOTE = KE_NOTE_CAPACITY,      // bytes of the program's note
     K_DEMO_BLOCK_HEADER = 8,      // payload length, CRC-32 of the payload
     K_DEMO_BUFFER_BYTES = 1 << 18,
     K_DEMO_MAX_FILE = 64 << 20,

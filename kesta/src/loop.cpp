@@ -12,6 +12,7 @@ static bool Quit = false;
 static bool Scripted = false;
 static bool Replaying = false;
 static TKEProc Procs[3] = {};
+static int32_t CloseKey = 0;   // KE_SetCloseKey: what closing the window presses; 0: it quits
 static const char* OneFrameShot = nullptr;  // where KE_DrawOneFrame's picture goes
 
 enum {
@@ -52,6 +53,24 @@ bool K_QuitRequested(void)
     return Quit;
 }
 
+// Closing the window, live or by a script: the program's close key, pressed
+// and let go at once (so it is recorded, and a replay presses it too), when
+// the program asked for one; else the loop ends.
+void K_CloseWindow(void)
+{
+    if (CloseKey == 0) {
+        Quit = true;
+        return;
+    }
+    K_KeyEvent(CloseKey, true, false);
+    K_KeyEvent(CloseKey, false, false);
+}
+
+void KE_SetCloseKey(int32_t Key)
+{
+    CloseKey = Key > 0 && Key < 256 ? Key : 0;
+}
+
 void K_Call(int32_t What, TKEProc Proc)
 {
     K_DemoCall(What);
@@ -66,9 +85,19 @@ static void PumpEvents(void)
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
+            // A signal (Ctrl+C, the session ending): the loop ends.
             if (Replaying)
                 K_ViewerEnd();
             Quit = true;
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            // A replay's viewer closes the window on the replay, never on the
+            // program; a script closes it with its own command.
+            if (Replaying)
+                K_ViewerEnd();
+            if (Replaying || Scripted)
+                Quit = true;
+            else
+                K_CloseWindow();
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             if (!Scripted && !Replaying)
                 K_FocusLost();
@@ -338,4 +367,5 @@ void K_Reset(void)
     Quit = false;
     Scripted = false;
     Replaying = false;
+    CloseKey = 0;
 }

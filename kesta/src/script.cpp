@@ -16,6 +16,7 @@
 //   <ms> focuslost             (the window loses the keyboard, as when the
 //                               player switches windows)
 //   <ms> quit                  (as KE_Quit)
+//   <ms> close                 (the window is closed, as by its close button)
 //   <ms> padattach             (a virtual gamepad is plugged in; one at a time)
 //   <ms> paddetach             (and out again)
 //   <ms> padbutton <name> down|up   <ms> padtap <name>   (down, up 50 ms later)
@@ -39,7 +40,7 @@
 #include "core.h"
 
 enum KCommandKind {
-    KEYDOWN, KEYUP, MOUSEMOVE, BUTTONDOWN, BUTTONUP, WHEELUP, WHEELDOWN, TEXT, SCREENSHOT, QUIT, FOCUSLOST,
+    KEYDOWN, KEYUP, MOUSEMOVE, BUTTONDOWN, BUTTONUP, WHEELUP, WHEELDOWN, TEXT, SCREENSHOT, QUIT, FOCUSLOST, CLOSE,
     PADATTACH, PADDETACH, PADBUTTON, PADAXIS,
 };
 
@@ -130,10 +131,14 @@ static bool ParseCommand(const char* Line, int64_t MinMs, int64_t* Ms)
         if (!ReadInt(&r, 0, 2, &a) || !AtEnd(&r))
             return false;
         Add(*Ms, word == "buttondown" ? BUTTONDOWN : BUTTONUP, (int32_t)a);
-    } else if (word == "wheelup" || word == "wheeldown" || word == "quit" || word == "focuslost") {
+    } else if (word == "wheelup" || word == "wheeldown" || word == "quit" || word == "focuslost" || word == "close") {
         if (!AtEnd(&r))
             return false;
-        Add(*Ms, word == "wheelup" ? WHEELUP : word == "wheeldown" ? WHEELDOWN : word == "quit" ? QUIT : FOCUSLOST);
+        Add(*Ms, word == "wheelup"     ? WHEELUP
+                 : word == "wheeldown" ? WHEELDOWN
+                 : word == "quit"      ? QUIT
+                 : word == "close"     ? CLOSE
+                                       : FOCUSLOST);
     } else if (word == "padattach" || word == "paddetach") {
         if (!AtEnd(&r))
             return false;
@@ -255,6 +260,7 @@ void K_ScriptRunNext(bool Input)
     case TEXT: K_TextEvent(c.Text.c_str()); break;
     case SCREENSHOT: PendingShots.push_back(c.Text); break;
     case QUIT: KE_Quit(); break;
+    case CLOSE: K_CloseWindow(); break;
     case FOCUSLOST:
         // The keys held go with the focus: the next keydown is a new press.
         memset(ScriptKeyDown, 0, sizeof ScriptKeyDown);

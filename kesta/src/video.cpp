@@ -120,6 +120,9 @@ static bool SoftwareOnly(SDL_Renderer* Renderer)
 
 static bool OpenWindow(void)
 {
+    // Closing the window is an event of its own (loop.cpp), told apart from
+    // the quit a signal asks for (Ctrl+C, the session ending).
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     uint32_t flags = SDL_WINDOW_SHOWN;
     if (Resizable)
         flags |= SDL_WINDOW_RESIZABLE;

@@ -19,11 +19,13 @@
 
 #include "best_runs.h"
 #include "controls.h"
+#include "editor_palette.h"
 #include "files.h"
 #include "flow.h"
 #include "gui.h"
 #include "keys.h"
 #include "lang.h"
+#include "level_choice.h"
 #include "level_check.h"
 #include "play_fixture.h"
 #include "profile.h"
@@ -33,6 +35,8 @@
 #include "screens.h"
 #include "settings.h"
 #include "startup.h"
+#include "studio.h"
+#include "studio_state.h"
 #include "weapons.h"
 
 namespace {
@@ -55,11 +59,12 @@ const char* const LongPath = "/home/a-player-with-a-long-name/.local/share/night
 
 // ---------------------------------------------------------------- what the player did
 
+// The program's frame: the game's, or the level editor's while it is open.
 void Frames(int32_t N)
 {
     for (int32_t i = 0; i < N; i++) {
         ReadPointer();
-        GameDraw();
+        StudioDraw();
     }
 }
 
@@ -168,6 +173,37 @@ void ChoiceWithTrouble(TFileTrouble Trouble)
     GameState = StateChoice;
 }
 
+// Levels of the player's own in the levels folder, one with a long name.
+void ListOwnLevels(void)
+{
+    ListedCount = 2;
+    snprintf(Listed[0].File, sizeof Listed[0].File, "%s", "a level with a rather long name of forty.bmp");
+    snprintf(Listed[1].File, sizeof Listed[1].File, "%s", "cellar.png");
+}
+
+// The editor on a new level with a problem of each kind listed and a word
+// on its status line, Dialog over it (DialogNone: none), a frame drawn.
+void Editing(int32_t Dialog)
+{
+    ListOwnLevels();
+    OpenEditorOn(EditorOnNew, "");
+    Studio.Dialog = DialogNone;
+    LevelColour(Studio.Doc.Image, 5, 5) = ColourSpawnPoint;
+    LevelColour(Studio.Doc.Image, 9, 9) = ColourLiftAtBottom;
+    DocumentEdited();
+    Studio.Doc.Changed = true;
+    CheckNow();
+    SayFormatted(N_("The level cannot be played: %s"), FirstError());
+    if (Dialog == DialogDelete)
+        OpenDialog(DialogOpen);
+    if (Dialog == DialogMessage)
+        ShowMessage(Tr("Not saved: the level cannot be played yet (%s). Mend it first."));
+    else if (Dialog != DialogNone)
+        OpenDialog(Dialog);
+    // A dialog places its fields in its first frame.
+    Frames(1);
+}
+
 struct TScreen {
     const char* Name;
     void (*Show)(void);
@@ -241,6 +277,25 @@ const TScreen Screens[] = {
          Settings.ControlsShown = false;
          Playing();
      }},
+    {"choice, a level --level named", [] {
+         SetStartLevel("/home/a-player-with-a-long-name/my levels/the cellar under the old mill.bmp");
+         GameState = StateChoice;
+     }},
+    {"choice, the player's own levels", [] {
+         ListOwnLevels();
+         GameState = StateChoice;
+     }},
+    {"editor", [] { Editing(DialogNone); }},
+    {"editor, save first?", [] { Editing(DialogUnsaved); }},
+    {"editor, a new level", [] { Editing(DialogNew); }},
+    {"editor, resize", [] { Editing(DialogResize); }},
+    {"editor, save as", [] { Editing(DialogSaveAs); }},
+    {"editor, the name is taken", [] { Editing(DialogReplace); }},
+    {"editor, open", [] { Editing(DialogOpen); }},
+    {"editor, delete?", [] { Editing(DialogDelete); }},
+    {"editor, the autosave offered", [] { Editing(DialogRestore); }},
+    {"editor, its keys", [] { Editing(DialogHelp); }},
+    {"editor, a message", [] { Editing(DialogMessage); }},
 };
 
 // ---------------------------------------------------------------- the checks

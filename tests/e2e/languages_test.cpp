@@ -42,7 +42,10 @@ bool Cyrillic(const std::string& Utf8)
 TEST(Languages, HelpIsPrintedInTheLanguageOfTheEnvironment)
 {
     LoadCatalogs(GAME_DIR "/Data/Locale");
-    std::string english;
+    // --help prints the usage, then the game's keys and the level editor's
+    // lines, each a text of the catalogs after an empty line; a wrong option
+    // prints the usage alone.
+    std::vector<std::string> parts;
     for (const TLanguage& l : Languages) {
         SCOPED_TRACE(l.Code);
         const std::string dir = MakeTempDir(std::string("help-") + l.Code);
@@ -51,24 +54,36 @@ TEST(Languages, HelpIsPrintedInTheLanguageOfTheEnvironment)
         ASSERT_EQ(run.ExitCode, 0) << run.Err;
         EXPECT_EQ(run.Out.find('\r'), std::string::npos) << "lines end in the terminal's own line end";
         EXPECT_EQ(run.Out.back(), '\n');
+        std::string usage;
         if (std::string(l.Code) == "en") {
-            english = run.Out;
-            EXPECT_EQ(run.Out.rfind("usage: nightshaft [--level FILE]", 0), 0u) << run.Out;
+            EXPECT_EQ(run.Out.rfind("usage: nightshaft [--edit [FILE] | --level FILE]", 0), 0u) << run.Out;
             EXPECT_FALSE(Cyrillic(run.Out)) << run.Out;
+            for (size_t at = 0; at < run.Out.size();) {
+                const size_t next = run.Out.find("\n\n", at);
+                const size_t end = next == std::string::npos ? run.Out.size() : next + 1;
+                parts.push_back(run.Out.substr(at, end - at));
+                at = end;
+            }
+            ASSERT_EQ(parts.size(), 3u) << "the usage, the keys, the levels: " << run.Out;
+            EXPECT_EQ(parts[1].rfind("\nkeys: ", 0), 0u);
+            EXPECT_EQ(parts[2].rfind("\nlevels: ", 0), 0u);
+            usage = parts[0];
         } else {
-            // The Russian is the catalog's translation of the English, whole:
-            // the usage, then the keys after an empty line.
-            const size_t keys = english.find("\n\n");
-            ASSERT_NE(keys, std::string::npos) << english;
-            EXPECT_EQ(run.Out, std::string(TrUtf8In(LanguageRussian, english.substr(0, keys + 1).c_str())) +
-                                   TrUtf8In(LanguageRussian, english.substr(keys + 1).c_str()));
-            EXPECT_NE(run.Out, english);
+            // The Russian is the catalog's translation of the English, whole.
+            std::string translated;
+            for (const std::string& part : parts) {
+                const std::string said = TrUtf8In(LanguageRussian, part.c_str());
+                EXPECT_NE(said, part);
+                translated += said;
+            }
+            EXPECT_EQ(run.Out, translated);
             EXPECT_TRUE(Cyrillic(run.Out)) << run.Out;
+            usage = TrUtf8In(LanguageRussian, parts[0].c_str());
         }
         // A wrong option says the usage on standard error.
         const TGameRun bad = RunGame(GAME_BINARY, MakeTempDir("help-bad"), "", 20, l.Environment, {"--no-such"});
         EXPECT_EQ(bad.ExitCode, 2);
-        EXPECT_EQ(bad.Err, run.Out.substr(0, run.Out.find("\n\n") + 1));
+        EXPECT_EQ(bad.Err, usage);
     }
     ResetLanguages();
 }

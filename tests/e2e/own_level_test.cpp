@@ -43,6 +43,10 @@ TEST(CommandLine, HelpVersionAndUnknownOptionsAnswerAsPeopleExpect)
         {{"--level"}, 2, false, true, ""},
         {{"--record", "a.demo", "--play", "b.demo"}, 2, false, true, ""},
         {{"--level", "a.bmp", "--level", "b.bmp"}, 2, false, true, ""},
+        {{"--edit", "--edit"}, 2, false, true, ""},
+        {{"--edit", "a.bmp", "--play", "b.demo"}, 2, false, true, ""},
+        {{"--edit", "--level", "a.bmp"}, 2, false, true, ""},
+        {{"--edit", "a.bmp", "b.bmp"}, 2, false, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args[0] + (c.Args.size() > 1 ? " " + c.Args[1] : ""));
@@ -195,8 +199,15 @@ TEST(OwnLevel, TheExampleIsPlayedRecordedAndReplayedOnItself)
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(ReadFileLines(dir + "/hash.txt"), played);
 
-    // Moved: refused by name until --level says where it is now.
+    // Moved: the copy of its bytes kept for replays plays it.
     fs::rename(dir + "/mine.bmp", dir + "/moved.bmp");
+    fs::remove(dir + "/hash.txt");
+    run = RunGame(GAME_BINARY, dir, "100000000 quit\n", 60, {hashes}, {"--play", "mine.demo"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(ReadFileLines(dir + "/hash.txt"), played);
+
+    // Moved, and the copy gone too: refused by name until --level says where it is now.
+    ASSERT_EQ(fs::remove_all(dir + "/data/nightshaft/replay-levels"), 2u) << "the copy, and its folder";
     run = RunGame(GAME_BINARY, dir, "100000000 quit\n", 60, {}, {"--play", "mine.demo"});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find("was played on the level '" + dir + "/mine.bmp', which cannot be played here (" + dir +

@@ -226,7 +226,7 @@ TEST_F(Replay, AnUnknownOrIncompleteCommandLineShowsHowToStart)
              {"--play"}, {"--record"}, {"--fly"}, {"--play", "a.demo", "--record", "b.demo"}, {"--play", ""}}) {
         const TGameRun run = Run("", args);
         EXPECT_EQ(run.ExitCode, 2) << run.Err;
-        EXPECT_NE(run.Err.find("usage: nightshaft [--level FILE] [--record FILE | --play FILE]"), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("usage: nightshaft [--edit [FILE] | --level FILE] [--record FILE | --play FILE]"), std::string::npos) << run.Err;
     }
 }
 

@@ -78,9 +78,10 @@ TEST_F(Binding, BindsEveryListedNameInTheListedOrder)
     // The engine's original 201, the four of recording and replay, the
     // reason a start failed, the recording's note, the choice of drawing path,
     // the seven of pausing, the player's volumes, fullscreen and the recorded
-    // decision, the pad's click, and the keyboard's places and names.
-    ASSERT_EQ(listed.size(), 220u);
-    ASSERT_EQ(KE_ENTRY_COUNT, 220);
+    // decision, the pad's click, the keyboard's places and names, and the
+    // window's close key.
+    ASSERT_EQ(listed.size(), 221u);
+    ASSERT_EQ(KE_ENTRY_COUNT, 221);
     ASSERT_TRUE(BindEngine("Data\\Engine\\KESTA.dll"));
     // The entry points in their order, then the window system's four.
     ASSERT_EQ(TFakeLoader::Lookups.size(), (size_t)KE_ENTRY_COUNT + WindowEntryCount);

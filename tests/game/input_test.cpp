@@ -31,7 +31,7 @@ std::string HeldActions(void)
 {
     static const char* const names[ActionCount] = {"left", "right", "jump", "fire", "reload", "next", "previous",
                                                    "lift", "medkit", "pause", "quit", "confirm", "options",
-                                                   "1", "2", "3", "4", "controls", "go-on"};
+                                                   "1", "2", "3", "4", "controls", "go-on", "editor"};
     std::string held;
     for (int32_t a = 0; a < ActionCount; a++)
         if (Input.Held[a])
@@ -51,13 +51,13 @@ TEST_F(Actions, EachDefaultBindingHoldsItsActions)
         {false, KeyM, "medkit"},       {false, KeyP, "pause"},       {false, KeyPause, "pause"},
         {false, KeyEscape, "quit"},    {false, KeyEnter, "confirm"}, {false, KeyO, "options"},
         {false, KeyDigit0 + 1, "1"},   {false, KeyDigit0 + 4, "4"},   {false, KeyF1, "controls"},
-        {false, KeySpace, "go-on"},
+        {false, KeySpace, "go-on"},    {false, KeyE, "editor"},
         // A pad: its parts are keys of their own.
         {false, KeyPadStickLeft, "left"}, {false, KeyPadLeft, "left"},  {false, KeyPadStickRight, "right"},
         {false, KeyPadA, "jump 1 go-on"},       {false, KeyPadLeftTrigger, "jump"},
         {false, KeyPadRightTrigger, "fire"}, {false, KeyPadX, "reload 3"}, {false, KeyPadY, "lift 4"},
         {false, KeyPadUp, "lift"},        {false, KeyPadB, "medkit 2"},  {false, KeyPadDown, "medkit"},
-        {false, KeyPadStart, "pause confirm"},
+        {false, KeyPadStart, "pause confirm editor"},
         // Back is held for the quit and tapped for the options: neither is held.
         {false, KeyPadBack, ""},
         {false, KeyPadRightShoulder, "next"}, {false, KeyPadLeftShoulder, "previous"},

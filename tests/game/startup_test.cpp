@@ -19,6 +19,7 @@
 #include "scene.h"
 #include "game_start.h"
 #include "startup.h"
+#include "studio.h"
 
 namespace {
 
@@ -76,11 +77,12 @@ TEST_F(Startup, TimersProceduresWindowCursorAndRecordingComeBeforeTheLoop)
         EXPECT_EQ(calls[i].Num(1), timers[i].Period) << i;
         EXPECT_EQ(calls[i].Num(2), 4) << i;
     }
-    // Init, draw and quit under the engine's kinds.
+    // Init, draw (the game's, or the level editor's while it is open) and
+    // quit under the engine's kinds.
     const struct {
         int32_t Kind;
         TKEProc Proc;
-    } procs[] = {{KE_PROC_INIT, GameInit}, {KE_PROC_DRAW, GameDraw}, {KE_PROC_QUIT, GameQuit}};
+    } procs[] = {{KE_PROC_INIT, GameInit}, {KE_PROC_DRAW, StudioDraw}, {KE_PROC_QUIT, GameQuit}};
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(calls[3 + i].Num(0), procs[i].Kind) << i;
         EXPECT_EQ(calls[3 + i].Args[1].Proc, procs[i].Proc) << i;

@@ -646,6 +646,56 @@ TEST_F(Deciding, AReplayTakesTheRecordedDecisionAndSeesTheFocusLostAtTheSameCall
     }
 }
 
+// Closing the window: without a close key the run ends there; with one, the
+// program is handed a press of that key instead (so it may ask first), which
+// the recording keeps and a replay presses again.
+TEST_F(Demo, ClosingTheWindowPressesTheCloseKeyWhenTheProgramHasOne)
+{
+    // The program quits on the tick after it saw the key.
+    static bool sawClose = false;
+    sawClose = false;
+    const auto closing = [] {
+        Ticks++;
+        const bool close = Key_Press(0x0E);
+        Log.push_back("t" + std::to_string(Ticks) + " X" + std::to_string(close));
+        if (sawClose)
+            KE_Quit();
+        sawClose = sawClose || close;
+    };
+    // Closed between ticks 4 and 5: without a close key the run ends there;
+    // with one, tick 5 sees the key and tick 6 quits.
+    const struct {
+        int32_t CloseKey;
+        size_t Ticks;       // the tick the run ended on
+        bool Seen;
+    } cases[] = {{0, 4, false}, {0x0E, 6, true}};
+    // The engine afresh, its timer counting the ticks and watching for the key.
+    const auto fresh = [&] {
+        unsetenv("KESTA_SCRIPT");
+        K_Reset();
+        Log.clear();
+        Ticks = 0;
+        sawClose = false;
+        Timer_Create(closing, 10, 4);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.CloseKey);
+        fresh();
+        KE_SetCloseKey(c.CloseKey);
+        ASSERT_TRUE(KE_RecordStart(PathOf("run.demo").c_str(), 5));
+        RunScript("45 close\n1000 quit\n");
+        const std::vector<std::string> recorded = Log;
+        ASSERT_EQ(recorded.size(), c.Ticks) << "the loop ended where it should";
+        EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "t5 X1"), c.Seen ? 1 : 0);
+        // Replayed with no close key set: the recording presses it all the same.
+        fresh();
+        ASSERT_EQ(KE_ReplayOpen(PathOf("run.demo").c_str(), nullptr), nullptr);
+        RunScript("100000000 quit\n");
+        EXPECT_EQ(KE_ReplayError(), nullptr) << KE_ReplayError();
+        EXPECT_EQ(Log, recorded);
+    }
+}
+
 // The header with another version, its CRC made right.
 std::string WithVersion(std::string File, uint8_t Version)
 {

@@ -276,7 +276,7 @@ void F_KE_SetPadClick(int32_t Key) { Log("KE_SetPadClick", Key); }
 // tests bind; a layout's names as a test sets them.
 static const struct {
     int32_t Key, Scancode;
-} Places[] = {{'A', 4}, {'D', 7}, {'M', 16}, {'O', 18}, {'P', 19}, {'Q', 20}, {'R', 21}, {'W', 26}, {'Z', 29},
+} Places[] = {{'A', 4}, {'D', 7}, {'E', 8}, {'M', 16}, {'O', 18}, {'P', 19}, {'Q', 20}, {'R', 21}, {'W', 26}, {'Z', 29},
               {'1', 30}, {'2', 31}, {'3', 32}, {'4', 33}, {'0', 39}, {13, 40}, {27, 41}, {32, 44}, {112, 58},
               {114, 60}, {19, 72}, {37, 80}, {39, 79}, {38, 82}, {40, 81}, {17, 224}};
 static std::map<int32_t, std::string> LayoutNames;
@@ -303,6 +303,7 @@ int32_t F_KE_KeyName(int32_t Key, char* Name, int32_t Size)
     memcpy(Name, name.c_str(), name.size() + 1);
     return (int32_t)name.size();
 }
+void F_KE_SetCloseKey(int32_t Key) { Log("KE_SetCloseKey", Key); }
 // Not recorded: asked every tick, like a clock.
 bool F_KE_FocusLost(void)
 {
