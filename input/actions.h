@@ -78,6 +78,9 @@ enum { MouseButtons = 3 };
 enum TBindingPlace { PlaceKeyboard = 0, PlacePad = 1, PlaceCount };
 int32_t BindingPlace(const TBinding& Binding);
 bool SameBinding(const TBinding& A, const TBinding& B);
+// Two actions' rows of bindings alike, binding by binding (never by their
+// bytes: a binding's padding is not its own).
+bool SameBindingRow(const TBinding* A, const TBinding* B);
 
 // The actions a player may bind: those of play. The screens' own keys
 // (Enter, the difficulties' digits, O, F1, Escape) stay as they are.

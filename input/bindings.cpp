@@ -107,6 +107,14 @@ bool SameBinding(const TBinding& A, const TBinding& B)
     return A.Kind == B.Kind && (A.Kind == BindNone || A.Code == B.Code);
 }
 
+bool SameBindingRow(const TBinding* A, const TBinding* B)
+{
+    for (int32_t i = 0; i < BindingsPerAction; i++)
+        if (!SameBinding(A[i], B[i]))
+            return false;
+    return true;
+}
+
 int32_t BindingPlace(const TBinding& B)
 {
     const bool key = B.Kind == BindKey || B.Kind == BindLongHold || B.Kind == BindShortTap;

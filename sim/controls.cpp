@@ -101,7 +101,7 @@ void KeepBindings(void)
 {
     Settings.BindingCount = 0;
     for (int32_t a = 0; a < ActionCount; a++) {
-        if (!BindableAction(a) || memcmp(Bindings.Of[a], DefaultBindings.Of[a], sizeof Bindings.Of[a]) == 0)
+        if (!BindableAction(a) || SameBindingRow(Bindings.Of[a], DefaultBindings.Of[a]))
             continue;
         TSettingsBinding& line = Settings.Bindings[Settings.BindingCount++];
         snprintf(line.Action, sizeof line.Action, "%s", ActionName(a));

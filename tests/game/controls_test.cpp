@@ -38,6 +38,14 @@ std::string Named(int32_t Action, int32_t Place)
     return names;
 }
 
+bool SameTables(const TBindings& A, const TBindings& B)
+{
+    for (int32_t a = 0; a < ActionCount; a++)
+        if (!SameBindingRow(A.Of[a], B.Of[a]))
+            return false;
+    return true;
+}
+
 class Rebinding : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,7 +90,7 @@ TEST_F(Rebinding, ANewKeyTakesThePlaceOfTheOldOnesAndASecondUserSwaps)
         const TBindings before = Bindings;
         EXPECT_EQ(BindAction(Bindings, s.Action, s.New), s.Taken);
         if (!s.Taken) {
-            EXPECT_EQ(memcmp(&before, &Bindings, sizeof before), 0) << "nothing changes";
+            EXPECT_TRUE(SameTables(before, Bindings)) << "nothing changes";
         }
         for (const auto& k : s.Keyboard)
             EXPECT_EQ(Named(k.first, PlaceKeyboard), k.second) << ActionName(k.first);
@@ -98,7 +106,7 @@ TEST_F(Rebinding, ANewKeyTakesThePlaceOfTheOldOnesAndASecondUserSwaps)
                         }
     }
     ResetBindings(Bindings);
-    EXPECT_EQ(memcmp(&Bindings, &DefaultBindings, sizeof Bindings), 0);
+    EXPECT_TRUE(SameTables(Bindings, DefaultBindings));
 }
 
 // The settings' words for bindings: written as read, and what this game
@@ -111,7 +119,7 @@ TEST_F(Rebinding, BindingsAsTheSettingsWriteThemReadBackAndNothingElseDoes)
         FormatBindings(DefaultBindings.Of[a], text, sizeof text);
         TBinding row[BindingsPerAction];
         ASSERT_TRUE(ParseBindings(text, row)) << text;
-        EXPECT_EQ(memcmp(row, DefaultBindings.Of[a], sizeof row), 0) << text;
+        EXPECT_TRUE(SameBindingRow(row, DefaultBindings.Of[a])) << text;
     }
     char text[128];
     FormatBindings(DefaultBindings.Of[ActionJump], text, sizeof text);
@@ -315,7 +323,7 @@ TEST_F(ControlsPageTest, ACellClickedAndAKeyPressedBindsItAtOnceAndKeepsIt)
 
     // "Defaults": every binding the game's own, and the settings keep none.
     ClickAt(222 + 86, 470 + 18);
-    EXPECT_EQ(memcmp(&Bindings, &DefaultBindings, sizeof Bindings), 0);
+    EXPECT_TRUE(SameTables(Bindings, DefaultBindings));
     EXPECT_EQ(Settings.BindingCount, 0);
     // "Back" to the choice, where the page was opened.
     ClickAt(406 + 86, 470 + 18);

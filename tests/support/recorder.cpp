@@ -58,6 +58,11 @@ struct TRealFont {
     float LineHeight;
 };
 std::map<const void*, TRealFont> RealFonts;   // by the fake handle the game holds
+// The engine's fonts, each loaded once a process: the engine owns them until
+// its loop ends, which a test never runs, so they are held here (on purpose
+// never freed, and reachable to the leak checker) instead of loaded anew by
+// every game a test starts.
+std::map<std::string, PFont>& EngineFonts = *new std::map<std::string, PFont>;
 
 // The "height" line of a font's metrics, as the engine reads it.
 float MetricsLineHeight(const std::string& Path)
@@ -186,9 +191,12 @@ PFont F_Text_LoadFontFromFile(const char* Texture, const char* Info, int32_t Tra
     HandleNames[&Fonts.back()] = Fonts.back().Path;
     if (EngineText.Load != nullptr && Texture != nullptr && Info != nullptr) {
         const std::string info = EngineText.DataRoot + "/" + Info;
-        RealFonts[&Fonts.back()] = {EngineText.Load((EngineText.DataRoot + "/" + Texture).c_str(), info.c_str(),
-                                                     Transparent, Flags),
-                                    MetricsLineHeight(info)};
+        const std::string texture = EngineText.DataRoot + "/" + Texture;
+        const std::string key = texture + "\n" + info + "\n" + std::to_string(Transparent) + " " + std::to_string(Flags);
+        auto loaded = EngineFonts.find(key);
+        if (loaded == EngineFonts.end())
+            loaded = EngineFonts.emplace(key, EngineText.Load(texture.c_str(), info.c_str(), Transparent, Flags)).first;
+        RealFonts[&Fonts.back()] = {loaded->second, MetricsLineHeight(info)};
     }
     return reinterpret_cast<PFont>(&Fonts.back());
 }
