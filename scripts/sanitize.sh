@@ -17,6 +17,6 @@ cmake --build "$SAN" -j2
 # The game binary runs under the end-to-end tests too, and inherits these.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=86"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-suppressions.txt"
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-suppressions.txt:print_suppressions=0"
 cd "$SAN"
 ctest --output-on-failure --timeout 600 -j2
