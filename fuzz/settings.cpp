@@ -15,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             abort();    // a refusal always says why
         return 0;
     }
+    // No name is a player not yet named (the game offers one); a name kept
+    // is a tidy one.
     TName tidy;
     if (read.MusicVolume < 0 || read.MusicVolume > VolumeMax || read.EffectsVolume < 0 ||
-        read.EffectsVolume > VolumeMax || !TidyName(read.Name, tidy) || strcmp(tidy, read.Name) != 0)
+        read.EffectsVolume > VolumeMax || (read.Name[0] != 0 && (!TidyName(read.Name, tidy) || strcmp(tidy, read.Name) != 0)))
         abort();
     char text[SettingsTextCapacity], again[SettingsTextCapacity];
     const size_t length = FormatSettings(read, text, sizeof text);
